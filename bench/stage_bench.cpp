@@ -8,7 +8,7 @@
 
 #include "assets/built_in_pictures.h"
 #include "game/game.h"
-#include "ui/window_layout.h"
+#include "session/window_description.h"
 
 namespace vintello {
 namespace {

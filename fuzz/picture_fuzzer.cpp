@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/pictures/picture.h"
-#include "ui/pictures/picture_cache.h"
+#include "pictures/picture.h"
+#include "pictures/picture_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vintello;

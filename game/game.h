@@ -10,8 +10,8 @@
 #include "captions.h"
 #include "game_state.h"
 #include "random_source.h"
-#include "ui/stage/object_template.h"
-#include "ui/stage/stage.h"
+#include "stage/object_template.h"
+#include "stage/stage.h"
 
 namespace vintello {
 

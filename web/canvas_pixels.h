@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/stage/stage.h"
+#include "stage/stage.h"
 
 namespace vintello {
 

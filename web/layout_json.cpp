@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "ui/window_layout.h"
+#include "session/window_description.h"
 
 namespace vintello {
 

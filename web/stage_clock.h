@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ui/stage/stage.h"
+#include "stage/stage.h"
 
 namespace vintello {
 

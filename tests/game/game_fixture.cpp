@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "assets/built_in_pictures.h"
-#include "ui/window_layout.h"
+#include "session/window_description.h"
 
 namespace vintello::testing {
 namespace {

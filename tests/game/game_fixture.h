@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "ui/window_layout.h"
+#include "session/window_description.h"
 
 namespace vintello::testing {
 

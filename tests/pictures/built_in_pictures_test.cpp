@@ -13,7 +13,7 @@
 #include "assets/built_in_pictures.h"
 #include "assets/window_icon.h"
 #include "tests/pictures/picture_fixtures.h"
-#include "ui/pictures/picture.h"
+#include "pictures/picture.h"
 
 namespace vintello {
 namespace {

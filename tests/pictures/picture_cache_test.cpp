@@ -7,8 +7,8 @@
 
 #include "assets/built_in_pictures.h"
 #include "tests/pictures/picture_fixtures.h"
-#include "ui/pictures/picture.h"
-#include "ui/pictures/picture_cache.h"
+#include "pictures/picture.h"
+#include "pictures/picture_cache.h"
 
 namespace vintello {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/pictures/picture.h"
+#include "pictures/picture.h"
 
 namespace vintello::testing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/stage/stage_test_support.h"
-#include "ui/stage/stage.h"
+#include "stage/stage.h"
 
 namespace vintello {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/pictures/picture.h"
-#include "ui/stage/object_template.h"
-#include "ui/stage/stage.h"
+#include "pictures/picture.h"
+#include "stage/object_template.h"
+#include "stage/stage.h"
 
 namespace vintello::test {
 

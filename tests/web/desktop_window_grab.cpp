@@ -15,8 +15,8 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "ui/label_font.h"
-#include "ui/main_window.h"
+#include "desktop/label_font.h"
+#include "desktop/main_window.h"
 #include "web/scripted_random.h"
 
 int main(int argc, char* argv[]) {

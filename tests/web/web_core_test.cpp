@@ -12,7 +12,7 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-#include "ui/window_layout.h"
+#include "session/window_description.h"
 #include "web/canvas_pixels.h"
 #include "web/layout_json.h"
 #include "web/scripted_random.h"
