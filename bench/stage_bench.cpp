@@ -7,19 +7,14 @@
 #include <memory>
 
 #include "assets/built_in_pictures.h"
-#include "game/game.h"
+#include "session/game_session.h"
 #include "session/window_description.h"
 
 namespace vintello {
 namespace {
 
 constexpr Rgb Face = MakeRgb(239, 239, 239);
-constexpr std::int64_t TickMs = 5;  // the program's timer interval
-
-class NullCaptions : public Captions {
- public:
-  void SetCaption(CaptionLabel, const std::string&) override {}
-};
+constexpr std::int64_t TickMs = StageTimer::TickIntervalMs;
 
 // Every draw at the top of its range: the board of 29 size-4 drops and 7 size-3 drops.
 class HighestDraws : public RandomSource {
@@ -28,47 +23,51 @@ class HighestDraws : public RandomSource {
   std::int32_t Draw(std::int32_t, std::int32_t high) override { return high; }
 };
 
-// A started game on a stage of its own, as the program has it.
-struct Table {
-  Table()
-      : stage(362, 362, Face),
-        droplet(DropletTemplateProperties()),
-        state(MakeGameState()),
-        game(*state, GameSurroundings{stage, droplet, captions, random, std::string(CreditLine),
-                                      BuiltInTilePictures}) {
-    ConnectStageEvents(stage, game);
-    game.HandleMainWindowCreated();
-    ShowChanges();
+// A window that repaints exactly what it is told, from the pixels it is given.
+class CountingFrontEnd final : public FrontEnd {
+ public:
+  void ShowCaption(CaptionLabel, const std::string&) override {}
+  void RepaintStage(std::span<const PixelRect> areas,
+                    std::span<const std::uint32_t> pixels) override {
+    benchmark::DoNotOptimize(pixels.data());
+    for (const PixelRect& r : areas) repainted += std::int64_t{r.width} * r.height;
   }
+  void KeepTicking(bool) override {}
+  std::int64_t repainted = 0;  // pixels
+};
+
+// A started game, as the program has it.
+struct Table {
+  Table() : session(*state, frontEnd, SessionSetup{Face, std::make_unique<HighestDraws>(), 0}) {}
+
+  Stage& stage() { return session.stage(); }
+  Game& game() { return session.game(); }
 
   // Everything that a running program has seen once: the empty tile's picture, which the
   // board of full drops does not show at start, and a droplet in each direction. Shown
   // pictures are shared by bytes, so later ones cost a lookup rather than a decode.
   void SeeEveryPicture() {
-    stage.SetObjectPicture(1, BuiltInTilePictures[0]);
-    stage.SetObjectPicture(1, BuiltInTilePictures[(*state->Board)[1]]);
+    stage().SetObjectPicture(1, BuiltInTilePictures[0]);
+    stage().SetObjectPicture(1, BuiltInTilePictures[static_cast<std::size_t>(state->Board[1])]);
     for (const std::int32_t turn : {0, 90, 180, -90}) {
-      const ObjectId id = stage.CreateObject(&droplet, 0, 0, true);
-      stage.TurnObject(id, turn);
-      stage.DestroyObject(id);
+      game().SpawnDroplet(0, 0, turn);
+      stage().DestroyObject(stage().ObjectIdsInListOrder().back());
     }
-    ShowChanges();
+    DrainStage();
   }
 
-  // What the window does after every tick: composes the changed areas and takes them over.
-  std::int64_t ShowChanges() {
-    benchmark::DoNotOptimize(stage.Pixels().data());
+  // For benchmarks that act on the stage directly: composes the changed areas and takes them
+  // over, as the session does for its front end after every input.
+  std::int64_t DrainStage() {
+    benchmark::DoNotOptimize(stage().Pixels().data());
     std::int64_t area = 0;
-    for (const PixelRect& r : stage.TakeDirtyRects()) area += std::int64_t{r.width} * r.height;
+    for (const PixelRect& r : stage().TakeDirtyRects()) area += std::int64_t{r.width} * r.height;
     return area;
   }
 
-  Stage stage;
-  ObjectTemplate droplet;
-  NullCaptions captions;
-  HighestDraws random;
-  std::unique_ptr<GameState> state;
-  Game game;
+  std::unique_ptr<GameState> state = MakeGameState();
+  CountingFrontEnd frontEnd;
+  GameSession session;
 };
 
 double WallSeconds() {
@@ -89,8 +88,8 @@ void BM_TickWithAdvancingDroplets(benchmark::State& bench) {
   Table table;
   table.SeeEveryPicture();
   for (int cell = 1; cell <= CellCount; ++cell) {
-    (*table.state->Board)[cell] = Cleared;
-    table.stage.SetObjectPicture(cell, BuiltInTilePictures[0]);
+    table.state->Board[cell] = CellState::Cleared;
+    table.stage().SetObjectPicture(cell, BuiltInTilePictures[0]);
   }
   table.state->Remaining = 1;  // a level that never ends
   const int wanted = static_cast<int>(bench.range(0));
@@ -98,21 +97,21 @@ void BM_TickWithAdvancingDroplets(benchmark::State& bench) {
   int spawned = 0;
   std::int64_t advancing = 0;
   for (auto _ : bench) {
-    while (table.stage.CountObjects() - CellCount < wanted) {
+    while (table.stage().CountObjects() - CellCount < wanted) {
       // Alternately from the left edge heading right and from the right edge heading left, on
       // rows spread over the board.
       const std::int32_t row = 20 + (spawned * 37) % 320;
       const bool fromRight = spawned % 2 == 1;
-      table.game.SpawnDroplet(fromRight ? 330 : 10, row, fromRight ? -90 : 90);
+      table.game().SpawnDroplet(fromRight ? 330 : 10, row, fromRight ? -90 : 90);
       ++spawned;
     }
-    for (const ObjectId id : table.stage.ObjectIdsInListOrder()) {
-      advancing += table.stage.View(id)->advancing ? 1 : 0;
+    for (const ObjectId id : table.stage().ObjectIdsInListOrder()) {
+      advancing += table.stage().View(id)->advancing ? 1 : 0;
     }
-    table.ShowChanges();
+    table.DrainStage();
     now += DropletMotion.stepIntervalMs;
     const double started = WallSeconds();
-    table.stage.Tick(now);
+    table.stage().Tick(now);
     bench.SetIterationTime(WallSeconds() - started);
   }
   bench.counters["advancing"] =
@@ -121,8 +120,8 @@ void BM_TickWithAdvancingDroplets(benchmark::State& bench) {
 BENCHMARK(BM_TickWithAdvancingDroplets)->Arg(0)->Arg(4)->Arg(40)->Arg(200)->UseManualTime();
 
 // A press on tile 1 of the board of 29 full drops, settled tick by tick on the program's 5 ms
-// timer until nothing moves. `drawn` also composes and hands over the changed areas after every
-// tick, as the window does. Counters: game seconds played per wall-clock second and per second
+// timer until nothing moves. `drawn` plays it through the session as a front end does, which
+// composes and hands over the changed areas after every tick; otherwise the stage alone ticks. Counters: game seconds played per wall-clock second and per second
 // of processor time, bursts and ticks per chain.
 void BM_WholeChainReaction(benchmark::State& bench) {
   const bool drawn = bench.range(0) != 0;
@@ -143,14 +142,19 @@ void BM_WholeChainReaction(benchmark::State& bench) {
     const double wallStarted = WallSeconds();
     const double cpuStarted = ThreadCpuSeconds();
     std::int64_t now = 0;
-    table->stage.SetClock(now);
-    table->stage.PressLeft(30, 30, false);
-    if (drawn) table->ShowChanges();
-    while (table->stage.HasAdvancingObjects()) {
-      now += TickMs;
-      table->stage.Tick(now);
-      if (drawn) table->ShowChanges();
-      ++ticks;
+    if (drawn) {
+      table->session.Press(30, 30, false, now);
+      while (table->session.ticking()) {
+        table->session.AdvanceTo(now += TickMs);
+        ++ticks;
+      }
+    } else {
+      table->stage().SetClock(now);
+      table->stage().PressLeft(30, 30, false);
+      while (table->stage().HasAdvancingObjects()) {
+        table->stage().Tick(now += TickMs);
+        ++ticks;
+      }
     }
     const double wall = WallSeconds() - wallStarted;
     cpuSeconds += ThreadCpuSeconds() - cpuStarted;
@@ -183,25 +187,25 @@ void BM_OneDropletStep(benchmark::State& bench) {
   Table table;
   table.SeeEveryPicture();
   for (int cell = 1; cell <= CellCount; ++cell) {
-    (*table.state->Board)[cell] = Cleared;
-    table.stage.SetObjectPicture(cell, BuiltInTilePictures[0]);
+    table.state->Board[cell] = CellState::Cleared;
+    table.stage().SetObjectPicture(cell, BuiltInTilePictures[0]);
   }
   table.state->Remaining = 1;
-  table.ShowChanges();
+  table.DrainStage();
   std::int64_t now = 0;
   std::int64_t steps = 0;
   std::int64_t repainted = 0;
   for (auto _ : bench) {
-    if (table.stage.CountObjects() == CellCount) {
+    if (table.stage().CountObjects() == CellCount) {
       bench.PauseTiming();
-      table.stage.SetClock(now);
-      table.game.SpawnDroplet(10, 170, 90);  // across the middle row, heading right
-      table.ShowChanges();
+      table.stage().SetClock(now);
+      table.game().SpawnDroplet(10, 170, 90);  // across the middle row, heading right
+      table.DrainStage();
       bench.ResumeTiming();
     }
     now += DropletMotion.stepIntervalMs;
-    table.stage.Tick(now);
-    repainted += table.ShowChanges();
+    table.stage().Tick(now);
+    repainted += table.DrainStage();
     ++steps;
   }
   bench.counters["pixels_per_step"] = static_cast<double>(repainted) / static_cast<double>(steps);
@@ -231,8 +235,8 @@ BENCHMARK(BM_ShapeDroplet);
 void BM_ComposeFullStage(benchmark::State& bench) {
   Table table;
   for (auto _ : bench) {
-    table.stage.SetBackground(Face);  // makes the whole stage dirty
-    table.ShowChanges();
+    table.stage().SetBackground(Face);  // makes the whole stage dirty
+    table.DrainStage();
   }
 }
 BENCHMARK(BM_ComposeFullStage);

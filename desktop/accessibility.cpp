@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "desktop/label.h"
-#include "desktop/main_window.h"
 
 namespace vintello {
 
@@ -65,19 +64,19 @@ QString NameFromCaption(const Label& caption) {
 
 }  // namespace
 
-void DescribeForScreenReaders(MainWindow& window) {
+void DescribeForScreenReaders(const WindowControls& controls) {
   static const bool installed = [] {
     QAccessible::installFactory(LabelInterfaces);
     return true;
   }();
   static_cast<void>(installed);
 
-  window.label("标签1").setAccessibleName(NameFromCaption(window.label("标签4")));
-  window.label("标签3").setAccessibleName(NameFromCaption(window.label("标签2")));
-  window.stageWidget().setAccessibleName(QStringLiteral("棋盘"));
-  window.stageWidget().setAccessibleDescription(
+  controls.标签1->setAccessibleName(NameFromCaption(*controls.标签4));
+  controls.标签3->setAccessibleName(NameFromCaption(*controls.标签2));
+  controls.动画框1->setAccessibleName(QStringLiteral("棋盘"));
+  controls.动画框1->setAccessibleDescription(
       QStringLiteral("6 × 6 个格子：单击格子让水滴长大，满的水滴会爆开"));
-  window.restartButton().setAccessibleDescription(QStringLiteral("从第 1 关重新开始"));
+  controls.按钮1->setAccessibleDescription(QStringLiteral("从第 1 关重新开始"));
 }
 
 }  // namespace vintello

@@ -2,12 +2,12 @@
 // say what they are, and the water and level labels read as numbers.
 #pragma once
 
-namespace vintello {
+#include "desktop/window_controls.h"
 
-class MainWindow;
+namespace vintello {
 
 // Names the stage, the two numbers and the button for screen readers, and lets them read every
 // label; call once the window's controls exist. Adds no timer and does no work while idle.
-void DescribeForScreenReaders(MainWindow& window);
+void DescribeForScreenReaders(const WindowControls& controls);
 
 }  // namespace vintello

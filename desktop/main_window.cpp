@@ -10,7 +10,8 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "assets/built_in_pictures.h"
+#include <chrono>
+
 #include "assets/window_icon.h"
 #include "desktop/accessibility.h"
 #include "pictures/picture.h"
@@ -45,47 +46,18 @@ QIcon DropIcon() {
 
 }  // namespace
 
-LabelCaptions::LabelCaptions(Label& 标签1, Label& 标签3, Label& 标签5)
-    : 标签1_(标签1), 标签3_(标签3), 标签5_(标签5) {}
-
-void LabelCaptions::SetCaption(CaptionLabel label, const std::string& text) {
-  const QString caption = QString::fromStdString(text);
-  switch (label) {
-    case CaptionLabel::标签1:
-      标签1_.SetCaption(caption);
-      break;
-    case CaptionLabel::标签3:
-      标签3_.SetCaption(caption);
-      break;
-    case CaptionLabel::标签5:
-      标签5_.SetCaption(caption);
-      break;
-  }
-}
-
-MainWindow::MainWindow(GameState& state, StageWidget::Clock clock, RandomSource* random)
+MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
+                       std::unique_ptr<RandomSource> random)
     : QWidget(nullptr,
               // A title bar with the system menu and the close button only: no minimise, no
               // maximise, and a size that the user cannot change.
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ownRandom_(SystemTickCountMs),
-      random_(random ? *random : ownRandom_) {
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(FromUtf8(MainWindowDescription.caption));
   setWindowIcon(DropIcon());
   FitFrameAndCentre();
 
   for (const ControlDescription& control : MainWindowControls) CreateControl(control, clock);
-
-  captions_ = std::make_unique<LabelCaptions>(label("标签1"), label("标签3"), label("标签5"));
-  game_ = std::make_unique<Game>(state,
-                                 GameSurroundings{*stage_, *dropletTemplate_, *captions_, random_,
-                                                  std::string(CreditLine), BuiltInTilePictures});
-  ConnectStageEvents(*stage_, *game_);
-  QObject::connect(restartButton_, &QPushButton::clicked, this, [this] {
-    game_->HandleRestartClicked();
-    stageWidget_->ShowStageChanges();
-  });
 
   // Esc closes the window whichever control has the focus, or none; with Ctrl, Shift or Alt
   // held it is another key sequence and does nothing.
@@ -93,49 +65,97 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock, RandomSource*
   closeOnEsc->setContext(Qt::WindowShortcut);
   QObject::connect(closeOnEsc, &QShortcut::activated, this, &QWidget::close);
 
-  DescribeForScreenReaders(*this);
+  DescribeForScreenReaders(controls_);
 
-  // The creation event: every control exists, and no input can reach them before the event loop.
-  game_->HandleMainWindowCreated();
-  stageWidget_->ShowStageChanges();
+  // The session's creation is the window's creation event: every control exists, and no input
+  // can reach them before the event loop.
+  StageWidget& stage = *controls_.动画框1;
+  if (!random) random = std::make_unique<TickSeededRandom>(SystemTickCountMs);
+  session_ = std::make_unique<GameSession>(
+      state, static_cast<FrontEnd&>(*this),
+      SessionSetup{FaceColour(*this), std::move(random), stage.now()});
+  stage.Attach(*session_);
+  QObject::connect(controls_.按钮1, &QPushButton::clicked, this,
+                   [this] { session_->ClickRestart(controls_.动画框1->now()); });
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControl(const ControlDescription& control, StageWidget::Clock& clock) {
-  const QRect place(control.place.left, control.place.top, control.place.width,
-                    control.place.height);
   QWidget* widget = nullptr;
   switch (control.kind) {
-    case ControlKind::Label:
-      widget = new Label(control, this);
+    case ControlKind::Label: {
+      auto* label = new Label(control, this);
+      switch (control.id) {
+        case ControlName::标签1:
+          controls_.标签1 = label;
+          break;
+        case ControlName::标签2:
+          controls_.标签2 = label;
+          break;
+        case ControlName::标签3:
+          controls_.标签3 = label;
+          break;
+        case ControlName::标签4:
+          controls_.标签4 = label;
+          break;
+        case ControlName::标签5:
+          controls_.标签5 = label;
+          break;
+        case ControlName::按钮1:
+        case ControlName::动画物体2:
+        case ControlName::动画框1:
+          break;  // not labels
+      }
+      widget = label;
       break;
+    }
     case ControlKind::PushButton:
-      restartButton_ = new QPushButton(FromUtf8(control.text), this);
+      controls_.按钮1 = new QPushButton(FromUtf8(control.text), this);
       // Not the default button: Enter leaves it alone.
-      restartButton_->setAutoDefault(false);
-      restartButton_->setDefault(false);
-      widget = restartButton_;
+      controls_.按钮1->setAutoDefault(false);
+      controls_.按钮1->setDefault(false);
+      widget = controls_.按钮1;
       break;
     case ControlKind::AnimationObject:
-      // A template only: it is never a widget and never on the stage.
-      dropletTemplate_ = std::make_unique<ObjectTemplate>(DropletTemplateProperties());
+      // A template only: the session makes it, and it is never a widget.
       return;
     case ControlKind::AnimationBox:
-      stage_ =
-          std::make_unique<Stage>(control.place.width, control.place.height, FaceColour(*this));
-      stageWidget_ = new StageWidget(*stage_, std::move(clock), this);
-      widget = stageWidget_;
+      controls_.动画框1 = new StageWidget(std::move(clock), this);
+      widget = controls_.动画框1;
       break;
   }
   widget->setObjectName(FromUtf8(control.name));
-  widget->setGeometry(place);
+  widget->setGeometry(control.place.left, control.place.top, control.place.width,
+                      control.place.height);
   widget->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::NoFocus);
   widget->setVisible(control.visible);
 }
 
-Label& MainWindow::label(std::string_view name) {
-  return *findChild<Label*>(FromUtf8(name), Qt::FindDirectChildrenOnly);
+Label* MainWindow::LabelShowing(CaptionLabel label) const {
+  switch (label) {
+    case CaptionLabel::标签1:
+      return controls_.标签1;
+    case CaptionLabel::标签3:
+      return controls_.标签3;
+    case CaptionLabel::标签5:
+      return controls_.标签5;
+  }
+  return nullptr;
+}
+
+void MainWindow::ShowCaption(CaptionLabel label, const std::string& text) {
+  LabelShowing(label)->SetCaption(QString::fromStdString(text));
+}
+
+void MainWindow::RepaintStage(std::span<const PixelRect> areas,
+                              std::span<const std::uint32_t> /*pixels*/) {
+  // The widget paints from the session's pixels when Qt asks it to.
+  controls_.动画框1->Repaint(areas);
+}
+
+void MainWindow::KeepTicking(bool needed) {
+  controls_.动画框1->KeepTicking(needed);
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -143,10 +163,7 @@ bool MainWindow::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::PaletteChange:
       // The stage's background is the face colour too, whatever the theme changes it to.
-      if (stage_) {
-        stage_->SetBackground(FaceColour(*this));
-        stageWidget_->ShowStageChanges();
-      }
+      if (session_) session_->SetFaceColour(FaceColour(*this));
       break;
     case QEvent::Show:
     case QEvent::Move:
@@ -172,6 +189,13 @@ void MainWindow::FitFrameAndCentre() {
   // move() places the frame's top left corner.
   move(area.left() + (area.width() - outerWidth) / 2,
        area.top() + (area.height() - outerHeight) / 2);
+}
+
+std::uint32_t SystemTickCountMs() {
+  // steady_clock counts from boot on Linux, like a system tick count; it wraps like one too.
+  const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
 }
 
 }  // namespace vintello

@@ -11,18 +11,19 @@
 
 namespace vintello {
 
-StageWidget::StageWidget(Stage& stage, Clock clock, QWidget* parent)
-    : QWidget(parent), stage_(stage), clock_(std::move(clock)) {
+StageWidget::StageWidget(Clock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(TickIntervalMs);
+  timer_.setInterval(static_cast<int>(StageTimer::TickIntervalMs));
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
-void StageWidget::ShowStageChanges() {
-  for (const PixelRect& r : stage_.TakeDirtyRects()) update(r.left, r.top, r.width, r.height);
-  // The timer runs only while something moves, so an idle board costs nothing.
-  if (stage_.HasAdvancingObjects()) {
+void StageWidget::Repaint(std::span<const PixelRect> areas) {
+  for (const PixelRect& r : areas) update(r.left, r.top, r.width, r.height);
+}
+
+void StageWidget::KeepTicking(bool needed) {
+  if (needed) {
     if (!timer_.isActive()) timer_.start();
   } else {
     timer_.stop();
@@ -30,16 +31,16 @@ void StageWidget::ShowStageChanges() {
 }
 
 void StageWidget::Tick() {
-  stage_.Tick(clock_());
-  ShowStageChanges();
+  if (session_ != nullptr) session_->AdvanceTo(clock_());
 }
 
 void StageWidget::paintEvent(QPaintEvent* event) {
-  const std::span<const std::uint32_t> pixels = stage_.Pixels();
+  if (session_ == nullptr) return;
+  const std::span<const std::uint32_t> pixels = session_->StagePixels();
+  const int width = session_->stageWidth();
   // A view of the stage's own buffer: nothing is copied.
-  const QImage image(reinterpret_cast<const uchar*>(pixels.data()), stage_.width(), stage_.height(),
-                     stage_.width() * static_cast<int>(sizeof(std::uint32_t)),
-                     QImage::Format_RGB32);
+  const QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, session_->stageHeight(),
+                     width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
   QPainter painter(this);
   // On a high-density screen each stage pixel becomes a square block of equal physical pixels:
   // pixel art stays sharp, and what is seen is what a press hits.
@@ -60,15 +61,12 @@ void StageWidget::focusInEvent(QFocusEvent* /*event*/) {}
 void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {}
 
 void StageWidget::Press(QMouseEvent* event, bool secondPressOfDoubleClick) {
-  if (event->button() != Qt::LeftButton) return;
-  // Droplets that the press throws count their first step from now.
-  stage_.SetClock(clock_());
+  if (event->button() != Qt::LeftButton || session_ == nullptr) return;
   // On a screen with more than one physical pixel per logical one the point can fall between
   // two stage pixels; it lies in the one to its left and above, so it is cut, never rounded.
   const QPointF at = event->position();
-  stage_.PressLeft(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
-                   secondPressOfDoubleClick);
-  ShowStageChanges();
+  session_->Press(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
+                  secondPressOfDoubleClick, clock_());
 }
 
 StageWidget::Clock MonotonicClock() {

@@ -1,13 +1,14 @@
-// 动画框1 on screen: shows the stage's pixels 1:1, hands it the left-button presses and keeps its
-// timed motion going while anything on it advances.
+// 动画框1 on screen: shows the session's stage 1:1, hands it the left-button presses and runs its
+// timer while anything on it moves.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <span>
 
-#include "stage/stage.h"
+#include "session/game_session.h"
 
 namespace vintello {
 
@@ -16,16 +17,18 @@ class StageWidget final : public QWidget {
   // Milliseconds on a clock that never goes backwards.
   using Clock = std::function<std::int64_t()>;
 
-  StageWidget(Stage& stage, Clock clock, QWidget* parent);
+  StageWidget(Clock clock, QWidget* parent);
 
-  // Repaints what the stage changed and starts or stops its timer; call after anything outside
-  // the widget acted on the stage.
-  void ShowStageChanges();
+  // The session whose stage this shows and plays; set once, before the widget is shown.
+  void Attach(GameSession& session) { session_ = &session; }
+  std::int64_t now() const { return clock_(); }
+
+  // What the session asks of the stage's window (FrontEnd).
+  void Repaint(std::span<const PixelRect> areas);
+  void KeepTicking(bool needed);
+  bool ticking() const { return timer_.isActive(); }
   // One run of the stage's timer.
   void Tick();
-  bool ticking() const { return timer_.isActive(); }
-
-  static constexpr int TickIntervalMs = 5;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,7 +41,7 @@ class StageWidget final : public QWidget {
  private:
   void Press(QMouseEvent* event, bool secondPressOfDoubleClick);
 
-  Stage& stage_;
+  GameSession* session_ = nullptr;
   Clock clock_;
   QTimer timer_;
 };

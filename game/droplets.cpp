@@ -24,26 +24,30 @@ void Game::HandleDropletHit(std::int32_t 碰撞物体标识值, std::int32_t /*�
   if (!state_.BoardReady) return;
   // Only tiles have cells; anything else that a droplet could report is not the board's.
   if (tile < 1 || tile > CellCount) return;
-  Board& board = *state_.Board;
-  const CellState cell = board[tile];
-  if (cell == FullDrop) {
-    ++state_.BonusCounter;
-    if (state_.BonusCounter > 2) {
-      state_.BonusCounter = 0;
-      ++state_.Water;
-      ShowWater();
-    }
-    --state_.Remaining;
-    s_.动画框1.DestroyObject(droplet);
-    board[tile] = Cleared;
-    ShowCell(tile);
-    ThrowFan(ChainFan, tile);
-    return;
+  const CellState cell = state_.Board[tile];
+  switch (cell) {
+    case CellState::Drop4:
+      ++state_.BonusCounter;
+      if (state_.BonusCounter > BonusPaysAbove) {
+        state_.BonusCounter = 0;
+        ++state_.Water;
+        ShowWater();
+      }
+      --state_.Remaining;
+      s_.动画框1.DestroyObject(droplet);
+      SetCell(tile, CellState::Cleared);
+      ThrowFan(ChainFan, tile);
+      return;
+    case CellState::Cleared:
+      return;  // the droplet flies on over a cleared tile
+    case CellState::Blank:
+    case CellState::Drop1:
+    case CellState::Drop2:
+    case CellState::Drop3:
+      s_.动画框1.DestroyObject(droplet);
+      SetCell(tile, Grown(cell));
+      return;
   }
-  if (cell == Cleared) return;  // the droplet flies on over a cleared tile
-  s_.动画框1.DestroyObject(droplet);
-  board[tile] = cell + 1;
-  ShowCell(tile);
 }
 
 void Game::HandleBoundaryHit(std::int32_t 物体标识值, std::int32_t /*碰撞前横坐标*/,

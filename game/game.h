@@ -7,33 +7,16 @@
 #include <span>
 #include <string>
 
-#include "captions.h"
-#include "game_state.h"
-#include "random_source.h"
+#include "game/captions.h"
+#include "game/game_state.h"
+#include "game/random_source.h"
+#include "game/rules.h"
 #include "stage/object_template.h"
 #include "stage/stage.h"
 
 namespace vintello {
 
-// Where a burst's four droplets start, relative to the burst tile's top-left corner.
-struct FanDroplet {
-  std::int32_t dx;
-  std::int32_t dy;
-  std::int32_t turn;  // degrees passed to TurnObject; 0: no turn
-};
-using Fan = std::array<FanDroplet, 4>;
-
-// Thrown by a press on a size-4 drop.
-inline constexpr Fan PressFan{{{-30, 25, -90}, {20, -30, 0}, {65, 25, 90}, {20, 65, 180}}};
-// Thrown by a droplet bursting a size-4 drop.
-inline constexpr Fan ChainFan{{{-30, 15, -90}, {20, -25, 0}, {85, 25, 90}, {20, 75, 180}}};
-
-// The message shown when a press finds no water.
-inline constexpr const char* OutOfWaterMessage = "很遗憾你没有更多水资源用来挥霍了";
-
-// The settings every droplet advances with.
-inline constexpr AdvanceSettings DropletMotion{10, 25, BorderHandling::StopWhenOutside, true};
-
+// What the game acts on besides its state; all of it outlives the game.
 struct GameSurroundings {
   Stage& 动画框1;
   const ObjectTemplate& 动画物体2;
@@ -43,6 +26,9 @@ struct GameSurroundings {
   std::array<std::span<const std::uint8_t>, TilePictureCount> builtInTilePictures;
 };
 
+// The handlers and routines, one file for each part of the rules: game.cpp (start-up, the grid,
+// restart), level_generator.cpp (NewLevel), tile_press.cpp (HandleTilePress) and droplets.cpp
+// (fans, droplet hits, border crossings).
 class Game {
  public:
   Game(GameState& state, GameSurroundings surroundings);
@@ -66,16 +52,13 @@ class Game {
   void ThrowFan(const Fan& fan, ObjectId tile);
 
  private:
-  void GenerateCell(int cell, std::int32_t& clearedCount, std::int32_t& fourCount,
-                    std::int32_t& threeCount);
-  void ShowCell(int cell);
+  struct LevelCounts;
+  void GenerateCell(int cell, LevelCounts& counts);
+  void SetCell(int cell, CellState value);  // and shows it on its tile
   void ShowWater();
 
   GameState& state_;
   GameSurroundings s_;
 };
-
-// Routes the stage's press, collision and border events to the game's handlers.
-void ConnectStageEvents(Stage& stage, Game& game);
 
 }  // namespace vintello

@@ -10,10 +10,7 @@ int releaseCount = 0;
 }  // namespace
 
 std::unique_ptr<GameState> MakeGameState() {
-  auto state = std::make_unique<GameState>();
-  state->Board = std::make_unique<vintello::Board>();
-  state->TilePictures = std::make_unique<TilePictureTable>();
-  return state;
+  return std::make_unique<GameState>();
 }
 
 GameState& AllocateGameState() {
@@ -27,13 +24,10 @@ GameState* TheGameState() {
 
 void ReleaseGameState() {
   if (!theState) return;
-  theState->Board.reset();
-  if (theState->TilePictures) {
-    for (int index = 1; index <= TilePictureCount; ++index) {
-      EncodedPicture& picture = (*theState->TilePictures)[index];
-      if (!picture.empty()) EncodedPicture().swap(picture);
-    }
-    theState->TilePictures.reset();
+  // The pictures go before the record that holds them and the board.
+  for (int index = 1; index <= TilePictureCount; ++index) {
+    EncodedPicture& picture = theState->TilePictures[index];
+    if (!picture.empty()) EncodedPicture().swap(picture);
   }
   theState.reset();
   ++releaseCount;

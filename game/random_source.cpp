@@ -1,7 +1,7 @@
 // The level generator's random source: a Mersenne Twister reseeded from the tick count.
 #include "game/random_source.h"
 
-#include <chrono>
+#include <utility>
 
 namespace vintello {
 
@@ -16,13 +16,6 @@ void TickSeededRandom::Reseed() {
 
 std::int32_t TickSeededRandom::Draw(std::int32_t low, std::int32_t high) {
   return std::uniform_int_distribution<std::int32_t>(low, high)(engine_);
-}
-
-std::uint32_t SystemTickCountMs() {
-  // steady_clock counts from boot on Linux, like a system tick count; it wraps like one too.
-  const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
 }
 
 }  // namespace vintello

@@ -16,7 +16,8 @@ class RandomSource {
 };
 
 // Seeds from a millisecond tick count plus a running offset that grows at every reseed by 100
-// plus the low 8 bits of the seed just used, so two reseeds within one millisecond differ.
+// plus the low 8 bits of the seed just used, so two reseeds within one millisecond differ. The
+// tick count is the front end's: the system's on the desktop, the page's in a browser.
 class TickSeededRandom final : public RandomSource {
  public:
   using TickSource = std::function<std::uint32_t()>;
@@ -32,8 +33,5 @@ class TickSeededRandom final : public RandomSource {
   std::uint32_t lastSeed_ = 0;
   std::mt19937 engine_;
 };
-
-// The system's millisecond tick count (time since boot).
-std::uint32_t SystemTickCountMs();
 
 }  // namespace vintello

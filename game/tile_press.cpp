@@ -11,30 +11,35 @@ void Game::HandleTilePress(std::int32_t 物体标识值) {
     s_.captions.SetCaption(CaptionLabel::标签5, OutOfWaterMessage);
     return;
   }
-  Board& board = *state_.Board;
-  const CellState cell = board[tile];
-  if (cell < FullDrop) {
-    --state_.Water;
-    ShowWater();
-    board[tile] = cell + 1;
-    ShowCell(tile);
-  } else if (cell == FullDrop) {
-    --state_.Remaining;
-    --state_.Water;
-    ++state_.BonusCounter;  // a press's burst only brings the next chain bonus nearer
-    ShowWater();
-    board[tile] = Cleared;
-    ShowCell(tile);
-    ThrowFan(PressFan, tile);
-  } else if (state_.Remaining != 0) {
-    --state_.Water;
-    ShowWater();
-    ++state_.Remaining;
-    board[tile] = 1;
-    ShowCell(tile);
-  } else {
-    // Every cell is cleared: the press starts the next level for free.
-    NewLevel();
+  const CellState cell = state_.Board[tile];
+  switch (cell) {
+    case CellState::Blank:
+    case CellState::Drop1:
+    case CellState::Drop2:
+    case CellState::Drop3:
+      --state_.Water;
+      ShowWater();
+      SetCell(tile, Grown(cell));
+      return;
+    case CellState::Drop4:
+      --state_.Remaining;
+      --state_.Water;
+      ++state_.BonusCounter;  // a press's burst only brings the next chain bonus nearer
+      ShowWater();
+      SetCell(tile, CellState::Cleared);
+      ThrowFan(PressFan, tile);
+      return;
+    case CellState::Cleared:
+      if (state_.Remaining != 0) {
+        --state_.Water;
+        ShowWater();
+        ++state_.Remaining;
+        SetCell(tile, CellState::Drop1);
+      } else {
+        // Every cell is cleared: the press starts the next level for free.
+        NewLevel();
+      }
+      return;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "assets/built_in_pictures.h"
-#include "game/game.h"
+#include "game/rules.h"
 
 namespace vintello {
 
@@ -30,7 +30,7 @@ AnimationObjectProperties DropletTemplateProperties() {
   p.light = 0;
   p.alpha = 0;
   p.zoom = 1000;
-  p.layer = 1;
+  p.layer = BoardLayer;
   p.angle = 0;
   p.RotateFollow = true;
   p.turnType = TurnType::Both;
@@ -39,7 +39,7 @@ AnimationObjectProperties DropletTemplateProperties() {
   p.DestroySound = "";
   p.CollideAllowed = true;
   p.CollidedSound = "";
-  p.type = 10;
+  p.type = DropletType;
   p.visible = false;
   return p;
 }

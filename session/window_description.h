@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/captions.h"
 #include "pictures/picture.h"
 #include "stage/object_template.h"
 
@@ -38,7 +39,11 @@ struct ControlPlace {
 inline constexpr int FontWeightNormal = 400;
 inline constexpr int FontWeightBold = 700;
 
+// The controls, in the order of the table below (which checks it).
+enum class ControlName { 标签5, 标签4, 标签3, 标签2, 标签1, 按钮1, 动画物体2, 动画框1 };
+
 struct ControlDescription {
+  ControlName id;
   std::string_view name;
   ControlKind kind;
   ControlPlace place;
@@ -73,17 +78,42 @@ inline constexpr Rgb CaptionBlack = MakeRgb(0, 0, 0);
 // Every control in the order in which the window creates it; later ones lie above earlier ones.
 // clang-format off
 inline constexpr std::array<ControlDescription, 8> MainWindowControls{{
-  // name        kind                          left, top, width x height  visible tab   text        font  weight            colour         alignment
-  {"标签5",     ControlKind::Label,           {0,   368, 544, 40},        true,  false, CreditLine, 32,   FontWeightBold,   CaptionOrange, TextAlignment::Centre},
-  {"标签4",     ControlKind::Label,           {376, 64,  152, 40},        true,  false, "剩余水:",  24,   FontWeightNormal, CaptionBlack,  TextAlignment::Left},
-  {"标签3",     ControlKind::Label,           {384, 266, 144, 104},       true,  false, "000",      96,   FontWeightBold,   CaptionOrange, TextAlignment::Centre},
-  {"标签2",     ControlKind::Label,           {376, 221, 152, 40},        true,  false, "关卡:",    24,   FontWeightNormal, CaptionBlack,  TextAlignment::Left},
-  {"标签1",     ControlKind::Label,           {384, 101, 144, 104},       true,  false, "000",      96,   FontWeightBold,   WaterGreen,    TextAlignment::Centre},
-  {"按钮1",     ControlKind::PushButton,      {384, 12,  144, 48},        true,  true,  "重新开始"},
-  {"动画物体2", ControlKind::AnimationObject, {296, 104, 32,  48},        false, false, ""},
-  {"动画框1",   ControlKind::AnimationBox,    {0,   0,   362, 362},       true,  true,  ""},
+  // id                       name         kind                          left, top, width x height  visible tab   text        font  weight            colour         alignment
+  {ControlName::标签5,   "标签5",     ControlKind::Label,           {0,   368, 544, 40},        true,  false, CreditLine, 32,   FontWeightBold,   CaptionOrange, TextAlignment::Centre},
+  {ControlName::标签4,   "标签4",     ControlKind::Label,           {376, 64,  152, 40},        true,  false, "剩余水:",  24,   FontWeightNormal, CaptionBlack,  TextAlignment::Left},
+  {ControlName::标签3,   "标签3",     ControlKind::Label,           {384, 266, 144, 104},       true,  false, "000",      96,   FontWeightBold,   CaptionOrange, TextAlignment::Centre},
+  {ControlName::标签2,   "标签2",     ControlKind::Label,           {376, 221, 152, 40},        true,  false, "关卡:",    24,   FontWeightNormal, CaptionBlack,  TextAlignment::Left},
+  {ControlName::标签1,   "标签1",     ControlKind::Label,           {384, 101, 144, 104},       true,  false, "000",      96,   FontWeightBold,   WaterGreen,    TextAlignment::Centre},
+  {ControlName::按钮1,   "按钮1",     ControlKind::PushButton,      {384, 12,  144, 48},        true,  true,  "重新开始"},
+  {ControlName::动画物体2, "动画物体2", ControlKind::AnimationObject, {296, 104, 32,  48},        false, false, ""},
+  {ControlName::动画框1,  "动画框1",   ControlKind::AnimationBox,    {0,   0,   362, 362},       true,  true,  ""},
 }};
 // clang-format on
+
+constexpr bool EveryRowInItsPlace() {
+  for (std::size_t i = 0; i < MainWindowControls.size(); ++i) {
+    if (static_cast<std::size_t>(MainWindowControls[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(EveryRowInItsPlace(), "MainWindowControls lists the controls in ControlName's order");
+
+constexpr const ControlDescription& DescriptionOf(ControlName id) {
+  return MainWindowControls[static_cast<std::size_t>(id)];
+}
+
+// The label that shows a caption the game writes.
+constexpr ControlName ControlShowing(CaptionLabel label) {
+  switch (label) {
+    case CaptionLabel::标签1:
+      return ControlName::标签1;
+    case CaptionLabel::标签3:
+      return ControlName::标签3;
+    case CaptionLabel::标签5:
+      return ControlName::标签5;
+  }
+  return ControlName::标签5;
+}
 
 // The description of the control with this name; null for a name that is not in the table.
 const ControlDescription* FindControl(std::string_view name);

@@ -20,11 +20,6 @@
     document.body.replaceChildren(p);
   }
 
-  // The draws from ?draws=..., for tests that need the same boards as the desktop program.
-  function scriptedDraws() {
-    return new URLSearchParams(window.location.search).get('draws') || '';
-  }
-
   async function loadEmbeddedFace(layout) {
     const face = new FontFace(EMBEDDED_FAMILY, `url(${layout.labelFontFile})`, {
       // One bold face serves every weight, as on the desktop: nothing is made bolder or thinner.
@@ -187,10 +182,8 @@
     await loadEmbeddedFace(layout).catch(() => {});
     const win = buildWindow(layout);
     context = canvas.getContext('2d', {alpha: false});
-    const started = module.ccall('vintello_start', 'number', ['number', 'string', 'number'],
-                                 [faceColour(win), scriptedDraws(), performance.now()]);
-    if (started !== 0) {
-      problem('The list of draws in the address does not read.');
+    if (module._vintello_start(faceColour(win), performance.now()) !== 0) {
+      problem('The game could not start.');
       return;
     }
     running = true;

@@ -2,16 +2,18 @@
 // closing, and a few read-only values for the page's tests. Captions go out to the page's labels.
 #include <emscripten/emscripten.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
+#include "session/game_session.h"
+#include "session/window_description.h"
 #include "web/layout_json.h"
-#include "web/scripted_random.h"
-#include "web/web_game.h"
+#include "web/page_front_end.h"
+#include "web/page_random_source.h"
 
 // Shows `text` (UTF-8) as the whole caption of the label called `name`.
 EM_JS(void, vintello_show_caption, (const char* name, const char* text),
@@ -20,45 +22,36 @@ EM_JS(void, vintello_show_caption, (const char* name, const char* text),
 namespace vintello {
 namespace {
 
-class PageCaptions final : public Captions {
- public:
-  void SetCaption(CaptionLabel label, const std::string& text) override {
-    vintello_show_caption(NameOf(label), text.c_str());
-  }
-
- private:
-  static const char* NameOf(CaptionLabel label) {
-    switch (label) {
-      case CaptionLabel::标签1:
-        return "标签1";
-      case CaptionLabel::标签3:
-        return "标签3";
-      case CaptionLabel::标签5:
-        return "标签5";
-    }
-    return "";
-  }
-};
+void ShowCaptionOnPage(std::string_view name, const std::string& text) {
+  vintello_show_caption(std::string(name).c_str(), text.c_str());
+}
 
 // Everything that lives from the start of the game to its closing.
-struct Session {
-  PageCaptions captions;
-  std::unique_ptr<RandomSource> random;
-  std::unique_ptr<WebGame> game;
-  std::vector<PixelRect> changed;
-  std::vector<std::int32_t> changedFlat;  // left, top, width, height of each changed area
+struct Page {
+  explicit Page(int stageWidth, int stageHeight)
+      : frontEnd(stageWidth, stageHeight, ShowCaptionOnPage) {}
+  PageFrontEnd frontEnd;
+  std::unique_ptr<GameSession> session;
+  std::vector<std::int32_t> changed;  // left, top, width, height of each area taken last
 };
 
-std::unique_ptr<Session> session;
+std::unique_ptr<Page> page;
 
 std::int64_t Ms(double pageMs) {
   return static_cast<std::int64_t>(pageMs);
 }
 
 }  // namespace
+
+std::uint32_t PageTickCountMs() {
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}
+
 }  // namespace vintello
 
-using vintello::session;
+using vintello::page;
 
 extern "C" {
 
@@ -67,94 +60,83 @@ EMSCRIPTEN_KEEPALIVE const char* vintello_layout_json() {
   return json.c_str();
 }
 
-// Starts the game once: `faceRgb` is the page's face colour as 0xRRGGBB; `draws`, when not
-// empty, is a list of draws (see ParseDraws) that replaces the clock-seeded random source.
-// Returns 0 when started, -1 when the draws do not read or the game already runs.
-EMSCRIPTEN_KEEPALIVE int vintello_start(std::uint32_t faceRgb, const char* draws, double nowMs) {
+// Starts the game once: `faceRgb` is the page's face colour as 0xRRGGBB. Returns 0 when started,
+// -1 when the game already runs or the random source cannot be made.
+EMSCRIPTEN_KEEPALIVE int vintello_start(std::uint32_t faceRgb, double nowMs) {
   using namespace vintello;
-  if (session || TheGameState()) return -1;
-  auto started = std::make_unique<Session>();
-  const std::string_view drawText = draws ? draws : "";
-  if (drawText.empty()) {
-    started->random = std::make_unique<TickSeededRandom>(SystemTickCountMs);
-  } else {
-    std::optional<std::vector<std::int32_t>> list = ParseDraws(drawText);
-    if (!list) return -1;
-    started->random = std::make_unique<ScriptedRandom>(std::move(*list));
-  }
-  session = std::move(started);
-  session->game = std::make_unique<WebGame>(AllocateGameState(), faceRgb & 0xFFFFFFu,
-                                            session->captions, *session->random, Ms(nowMs));
+  if (page || TheGameState()) return -1;
+  std::unique_ptr<RandomSource> random = MakePageRandomSource();
+  if (!random) return -1;
+  const ControlPlace stage = DescriptionOf(ControlName::动画框1).place;
+  page = std::make_unique<Page>(stage.width, stage.height);
+  page->session = std::make_unique<GameSession>(
+      AllocateGameState(), page->frontEnd,
+      SessionSetup{faceRgb & 0xFFFFFFu, std::move(random), Ms(nowMs)});
   return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void vintello_press(int x, int y, int secondOfDoubleClick, double nowMs) {
-  if (session) session->game->Press(x, y, secondOfDoubleClick != 0, vintello::Ms(nowMs));
+  if (page) page->session->Press(x, y, secondOfDoubleClick != 0, vintello::Ms(nowMs));
 }
 
 EMSCRIPTEN_KEEPALIVE void vintello_restart(double nowMs) {
-  if (session) session->game->Restart(vintello::Ms(nowMs));
+  if (page) page->session->ClickRestart(vintello::Ms(nowMs));
 }
 
 // Returns 1 while anything on the stage still moves, so the page keeps asking for frames.
 EMSCRIPTEN_KEEPALIVE int vintello_tick(double nowMs) {
-  return session && session->game->RunDueTicks(vintello::Ms(nowMs)) ? 1 : 0;
+  if (!page) return 0;
+  page->session->AdvanceTo(vintello::Ms(nowMs));
+  return page->frontEnd.ticking() ? 1 : 0;
 }
 
-// Updates the canvas bytes and returns how many areas changed; vintello_changed_areas() then
-// points at their left, top, width and height, four integers each.
+// The canvas bytes are already up to date; returns how many areas changed since the last call.
+// vintello_changed_areas() then points at their left, top, width and height, four integers each.
 EMSCRIPTEN_KEEPALIVE int vintello_take_changed_areas() {
-  if (!session) return 0;
-  session->changed = session->game->TakeChangedAreas();
-  session->changedFlat.clear();
-  for (const vintello::PixelRect& r : session->changed) {
-    session->changedFlat.insert(session->changedFlat.end(), {r.left, r.top, r.width, r.height});
-  }
-  return static_cast<int>(session->changed.size());
+  if (!page) return 0;
+  page->changed = page->frontEnd.TakeChangedAreas();
+  return static_cast<int>(page->changed.size() / 4);
 }
 
 EMSCRIPTEN_KEEPALIVE const std::int32_t* vintello_changed_areas() {
-  return session ? session->changedFlat.data() : nullptr;
+  return page ? page->changed.data() : nullptr;
 }
 
 // The canvas bytes (red, green, blue, alpha), stage width x height x 4.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vintello_canvas_bytes() {
-  return session ? session->game->canvas().bytes().data() : nullptr;
+  return page ? page->frontEnd.canvas().bytes().data() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_canvas_width() {
-  return session ? session->game->canvas().width() : 0;
+  return page ? page->frontEnd.canvas().width() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_canvas_height() {
-  return session ? session->game->canvas().height() : 0;
+  return page ? page->frontEnd.canvas().height() : 0;
 }
 
 // The page's window has been closed: the game ends as the desktop program does at exit.
 EMSCRIPTEN_KEEPALIVE void vintello_close() {
-  session.reset();
+  page.reset();
   vintello::ReleaseGameState();
 }
 
 // Read-only values for the page's tests; -1 when no game runs or the cell does not exist.
 EMSCRIPTEN_KEEPALIVE int vintello_object_count() {
-  return session ? session->game->stage().CountObjects() : -1;
+  return page ? page->session->stage().CountObjects() : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_cell(int index) {
-  const vintello::GameState* state = vintello::TheGameState();
-  if (!session || !state || index < 1 || index > vintello::CellCount) return -1;
-  return (*state->Board)[index];
+  if (!page || index < 1 || index > vintello::CellCount) return -1;
+  return static_cast<int>(page->session->state().Board[index]);
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_water() {
-  const vintello::GameState* state = vintello::TheGameState();
-  return session && state ? state->Water : -1;
+  return page ? page->session->state().Water : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_level() {
-  const vintello::GameState* state = vintello::TheGameState();
-  return session && state ? state->Level : -1;
+  return page ? page->session->state().Level : -1;
 }
 
 }  // extern "C"

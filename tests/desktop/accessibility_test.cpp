@@ -131,19 +131,19 @@ void AccessibilityTest::changesAreReadBack() {
   w.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   // Every cell a small drop, level 5: each action below changes what its row reads.
-  for (int cell = 1; cell <= CellCount; ++cell) (*w.state->Board)[cell] = 1;
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop1;
   w.state->Level = 5;
-  w.window.label("标签3").SetCaption("5");
+  w.window.controls().标签3->SetCaption("5");
   w.state->Water = action == "press without water" ? 0 : 10;
-  w.window.label("标签1").SetCaption(QString::number(w.state->Water));
+  w.window.controls().标签1->SetCaption(QString::number(w.state->Water));
   // A screen reader has already looked at the control, so anything it keeps must follow.
   QAccessibleInterface& accessible = w.Accessible(control);
   static_cast<void>(accessible.text(QAccessible::Name));
 
   if (action == "restart") {
-    QTest::mouseClick(&w.window.restartButton(), Qt::LeftButton);
+    QTest::mouseClick(w.window.controls().按钮1, Qt::LeftButton);
   } else {
-    QTest::mouseClick(&w.window.stageWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(90, 90));
+    QTest::mouseClick(w.window.controls().动画框1, Qt::LeftButton, Qt::NoModifier, QPoint(90, 90));
   }
 
   QCOMPARE(&w.Accessible(control), &accessible);
@@ -165,7 +165,7 @@ void AccessibilityTest::theButtonCanBePressedByAScreenReader() {
   actions->doAction(QAccessibleActionInterface::pressAction());
   // The button shows itself pressed for a moment, then clicks.
   QTRY_COMPARE(w.state->Level, 1);
-  QCOMPARE(w.window.label("标签3").caption(), QString("1"));
+  QCOMPARE(w.window.controls().标签3->caption(), QString("1"));
 }
 
 }  // namespace vintello

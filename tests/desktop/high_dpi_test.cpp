@@ -60,14 +60,14 @@ struct TestWindow {
   }
   // The tiles' cells all at size 1, so that a press on any tile makes exactly one cell 2.
   void FillBoardWithSmallDrops() {
-    for (int cell = 1; cell <= CellCount; ++cell) (*state->Board)[cell] = 1;
+    for (int cell = 1; cell <= CellCount; ++cell) state->Board[cell] = CellState::Drop1;
     state->Remaining = CellCount;
   }
   // The one cell that a press grew, 0 when none did.
   int GrownCell() const {
     int grown = 0;
     for (int cell = 1; cell <= CellCount; ++cell) {
-      if ((*state->Board)[cell] == 2) {
+      if (state->Board[cell] == CellState::Drop2) {
         if (grown) return -1;
         grown = cell;
       }
@@ -138,21 +138,21 @@ void HighDpiTest::stagePixelsBecomeExactBlocks() {
   TestWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   // A full drop among cleared tiles: its droplets fly on over them, whatever board the level had.
-  for (int cell = 1; cell <= CellCount; ++cell) (*w.state->Board)[cell] = Cleared;
-  (*w.state->Board)[15] = FullDrop;
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Cleared;
+  w.state->Board[15] = CellState::Drop4;
   w.state->Remaining = 1;
-  QTest::mouseClick(&w.window.stageWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+  QTest::mouseClick(w.window.controls().动画框1, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
   for (int tick = 0; tick < 6; ++tick) {
     w.nowMs += 25;
-    w.window.stageWidget().Tick();
+    w.window.controls().动画框1->Tick();
   }
-  QVERIFY2(w.window.stage().CountObjects() > CellCount, "droplets are on their way");
+  QVERIFY2(w.window.session().stage().CountObjects() > CellCount, "droplets are on their way");
 
   const QImage two = w.AtScaleTwo();
   const QImage one = w.AtScaleOne();
-  const std::span<const std::uint32_t> stage = w.window.stage().Pixels();
-  const int width = w.window.stage().width();
-  for (int y = 0; y < w.window.stage().height(); ++y) {
+  const std::span<const std::uint32_t> stage = w.window.session().stage().Pixels();
+  const int width = w.window.session().stage().width();
+  for (int y = 0; y < w.window.session().stage().height(); ++y) {
     for (int x = 0; x < width; ++x) {
       const QRgb pixel = stage[static_cast<std::size_t>(y * width + x)] | 0xFF000000u;
       // At scale 1 the stage is shown as it is ...
@@ -227,8 +227,8 @@ void HighDpiTest::pressesAtLogicalPointsHitTheSameTiles() {
   TestWindow w;
   QVERIFY(QTest::qWaitForWindowActive(&w.window));
   w.FillBoardWithSmallDrops();
-  QCOMPARE(w.window.stage().ObjectAt(at.x(), at.y()), tile);
-  const QPoint inWindow = w.window.stageWidget().mapTo(&w.window, at);
+  QCOMPARE(w.window.session().stage().ObjectAt(at.x(), at.y()), tile);
+  const QPoint inWindow = w.window.controls().动画框1->mapTo(&w.window, at);
   QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
   QCOMPARE(w.GrownCell(), tile);
 }
@@ -253,7 +253,7 @@ void HighDpiTest::pressesBetweenLogicalPixelsHitTheTileUnderThem() {
   TestWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   w.FillBoardWithSmallDrops();
-  Stage& stage = w.window.stage();
+  Stage& stage = w.window.session().stage();
   const int tile = stage.ObjectAt(stagePixel.x(), stagePixel.y());
   // The row is only worth its place where rounding would land on another object.
   const QPoint rounded = at.toPoint();
@@ -261,7 +261,7 @@ void HighDpiTest::pressesBetweenLogicalPixelsHitTheTileUnderThem() {
                               ? stage.ObjectAt(rounded.x(), rounded.y())
                               : -1;
   QVERIFY2(roundedTile != tile, "the point sits on a border between two objects");
-  ClickAt(w.window.stageWidget(), at);
+  ClickAt(*w.window.controls().动画框1, at);
   QCOMPARE(w.GrownCell(), tile);
 }
 

@@ -30,6 +30,13 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The label that the window made for this row of its description.
+Label& LabelNamed(MainWindow& window, std::string_view name) {
+  auto* label = window.findChild<Label*>(Q(name), Qt::FindDirectChildrenOnly);
+  if (label == nullptr) qFatal("no label %s", std::string(name).c_str());
+  return *label;
+}
+
 QRect PlaceOf(std::string_view name) {
   const ControlPlace p = FindControl(name)->place;
   return {p.left, p.top, p.width, p.height};
@@ -167,7 +174,7 @@ void MainWindowTest::labelLooks() {
   QFETCH(QString, name);
   TestWindow w;
   const ControlDescription& d = *FindControl(name.toStdString());
-  const Label& label = w.window.label(d.name);
+  const Label& label = LabelNamed(w.window, d.name);
   const QFont font = label.font();
   QCOMPARE(font.pixelSize(), d.fontPixelHeight);
   QCOMPARE(static_cast<int>(font.weight()), d.fontWeight);
@@ -202,9 +209,9 @@ void MainWindowTest::captionsAfterCreation() {
   QFETCH(QString, name);
   QFETCH(QString, caption);
   TestWindow w;
-  QCOMPARE(w.window.label(name.toStdString()).caption(), caption);
-  QCOMPARE(w.window.restartButton().text(), Q(FindControl("按钮1")->text));
-  QCOMPARE(w.window.stage().CountObjects(), CellCount);
+  QCOMPARE(LabelNamed(w.window, name.toStdString()).caption(), caption);
+  QCOMPARE(w.window.controls().按钮1->text(), Q(FindControl("按钮1")->text));
+  QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
 }
 
 void MainWindowTest::escape_data() {
@@ -262,7 +269,7 @@ void MainWindowTest::enterAndF1DoNothing() {
   w.state->Water = 3;
   QWidget& target = w.control(focus.toStdString());
   target.setFocus();
-  QSignalSpy clicked(&w.window.restartButton(), &QPushButton::clicked);
+  QSignalSpy clicked(w.window.controls().按钮1, &QPushButton::clicked);
   QTest::keyClick(&target, static_cast<Qt::Key>(key));
   QCOMPARE(clicked.count(), 0);
   QCOMPARE(w.state->Level, 5);
@@ -372,7 +379,7 @@ void MainWindowTest::tooWideCaptionIsCutNotWrapped() {
   QFETCH(QString, name);
   QFETCH(QString, caption);
   TestWindow w;
-  Label& label = w.window.label(name.toStdString());
+  Label& label = LabelNamed(w.window, name.toStdString());
   label.SetCaption(caption);
   const QImage shown = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -421,40 +428,40 @@ void MainWindowTest::pressesReachTiles() {
   QFETCH(int, waterAfter);
   TestWindow w;
   QVERIFY(w.ShowActive());
-  for (int cell = 1; cell <= CellCount; ++cell) (*w.state->Board)[cell] = 1;
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop1;
   w.state->Remaining = CellCount;
   // Through the window, as the platform delivers them: a double-click is press, release,
   // press, release, and Qt itself tells the second press apart.
   QWindow* window = w.window.windowHandle();
-  const QPoint inWindow = w.window.stageWidget().mapTo(&w.window, at);
+  const QPoint inWindow = w.window.controls().动画框1->mapTo(&w.window, at);
   const auto b = static_cast<Qt::MouseButton>(button);
   if (doubleClick) {
     QTest::mouseDClick(window, b, Qt::NoModifier, inWindow);
   } else {
     QTest::mouseClick(window, b, Qt::NoModifier, inWindow);
   }
-  QCOMPARE((*w.state->Board)[tile], cellAfter);
+  QCOMPARE(static_cast<int>(w.state->Board[tile]), cellAfter);
   QCOMPARE(w.state->Water, waterAfter);
-  QCOMPARE(w.window.label("标签1").caption(), QString::number(waterAfter));
+  QCOMPARE(w.window.controls().标签1->caption(), QString::number(waterAfter));
 }
 
 void MainWindowTest::timerRunsOnlyWhileDropletsMove() {
   TestWindow w;
   QVERIFY(w.ShowActive());
-  StageWidget& stage = w.window.stageWidget();
+  StageWidget& stage = *w.window.controls().动画框1;
   QVERIFY2(!stage.ticking(), "an idle board needs no timer");
-  (*w.state->Board)[15] = FullDrop;
+  w.state->Board[15] = CellState::Drop4;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
-  QCOMPARE((*w.state->Board)[15], Cleared);
+  QVERIFY(w.state->Board[15] == CellState::Cleared);
   QVERIFY2(stage.ticking(), "the burst's droplets move on the timer");
-  QVERIFY(w.window.stage().CountObjects() > CellCount);
+  QVERIFY(w.window.session().stage().CountObjects() > CellCount);
   // Droplets cross the 362-pixel stage at 10 pixels per 25 ms; chains end sooner than a minute.
-  for (int tick = 0; tick < 60000 / StageWidget::TickIntervalMs && stage.ticking(); ++tick) {
-    w.nowMs += StageWidget::TickIntervalMs;
+  for (int tick = 0; tick < 60000 / StageTimer::TickIntervalMs && stage.ticking(); ++tick) {
+    w.nowMs += StageTimer::TickIntervalMs;
     stage.Tick();
   }
   QVERIFY2(!stage.ticking(), "the timer stops once nothing moves");
-  QCOMPARE(w.window.stage().CountObjects(), CellCount);
+  QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
 }
 
 // Records the areas that the stage widget is asked to paint.
@@ -475,9 +482,9 @@ void MainWindowTest::onlyChangedAreasAreRepainted() {
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   QCoreApplication::processEvents();
   PaintRecorder recorder;
-  StageWidget& stage = w.window.stageWidget();
+  StageWidget& stage = *w.window.controls().动画框1;
   stage.installEventFilter(&recorder);
-  (*w.state->Board)[15] = 2;
+  w.state->Board[15] = CellState::Drop2;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
   QTRY_VERIFY(!recorder.painted.isEmpty());
   // Tile 15 and at most the few pixels by which its neighbours' pictures overlap it.
@@ -495,9 +502,9 @@ void MainWindowTest::restartButtonStartsOver() {
   QVERIFY(w.ShowActive());
   w.state->Level = 7;
   w.state->Water = 0;
-  QTest::mouseClick(&w.window.restartButton(), Qt::LeftButton);
-  QCOMPARE(w.window.label("标签1").caption(), QString("10"));
-  QCOMPARE(w.window.label("标签3").caption(), QString("1"));
+  QTest::mouseClick(w.window.controls().按钮1, Qt::LeftButton);
+  QCOMPARE(w.window.controls().标签1->caption(), QString("10"));
+  QCOMPARE(w.window.controls().标签3->caption(), QString("1"));
   QCOMPARE(w.state->Level, 1);
 }
 

@@ -36,25 +36,25 @@ class FanTest : public DropletTest, public ::testing::WithParamInterface<FanCase
 TEST_P(FanTest, DropletsStartAtTheFansPlacesFacingLeftUpRightDown) {
   const FanCase& fan = GetParam();
   constexpr ObjectId Burst = 15;
-  SetBoard(BoardOf(1, {{Burst, 4}}));
+  SetBoard(BoardOf(Drop1, {{Burst, Drop4}}));
   if (fan.byPress) {
     PressTile(Burst);
   } else {
-    game_.SpawnDroplet(0, 0, 0);
-    game_.HandleDropletHit(37, 0, 0, Burst);
+    game().SpawnDroplet(0, 0, 0);
+    game().HandleDropletHit(37, 0, 0, Burst);
   }
 
-  const std::int32_t x = stage_.GetObjectLeft(Burst);
-  const std::int32_t y = stage_.GetObjectTop(Burst);
+  const std::int32_t x = stage().GetObjectLeft(Burst);
+  const std::int32_t y = stage().GetObjectTop(Burst);
   const std::vector<ObjectId> droplets = Droplets();
   ASSERT_EQ(droplets.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     const FanPicture& want = fan.pictures[i];
-    const auto view = stage_.View(droplets[i]);
+    const auto view = stage().View(droplets[i]);
     ASSERT_TRUE(view && view->shown);
     SCOPED_TRACE(std::string(fan.name) + ", droplet " + std::to_string(i + 1));
-    EXPECT_EQ(stage_.GetObjectLeft(droplets[i]), x + want.dx);
-    EXPECT_EQ(stage_.GetObjectTop(droplets[i]), y + want.dy);
+    EXPECT_EQ(stage().GetObjectLeft(droplets[i]), x + want.dx);
+    EXPECT_EQ(stage().GetObjectTop(droplets[i]), y + want.dy);
     EXPECT_EQ(view->shown->width, want.width);
     EXPECT_EQ(view->shown->height, want.height);
     EXPECT_EQ(view->angle, want.angle);
@@ -97,13 +97,13 @@ class FlightTest : public DropletTest, public ::testing::WithParamInterface<Flig
 TEST_P(FlightTest, RaisesTheEventsAndLeavesTheCells) {
   const Flight& flight = GetParam();
   SetBoard(flight.board);
-  game_.SpawnDroplet(flight.left, flight.top, flight.turn);
+  game().SpawnDroplet(flight.left, flight.top, flight.turn);
   events_.clear();
 
   Settle();
 
   for (auto [cell, value] : flight.cellsAfter) {
-    EXPECT_EQ((*state().Board)[cell], value) << "cell " << cell;
+    EXPECT_EQ(state().Board[cell], value) << "cell " << cell;
   }
   EXPECT_EQ(events_, flight.eventsAfterTheStart);
   ExpectConsistent(flight.name);
@@ -114,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // From above tile 15 (121, 120), heading down into it.
         Flight{"a droplet grows the drop it reaches",
-               BoardOf(Cleared, {{15, 2}}),
+               BoardOf(Cleared, {{15, Drop2}}),
                141,
                100,
                180,
-               {{15, 3}},
+               {{15, Drop3}},
                EventLog{"hit 37 15", "destroyed 37"}},
         // Along row 3 to the right over cleared tiles 14 to 18, out at the right edge.
         Flight{"a droplet passes cleared tiles once each and leaves by the right edge",
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DropletTest, OuterRingDropletsAreRemovedByTheStageAtTheirFirstStep) {
   // Bursts on the four corners: each throws two droplets straight off the board.
-  SetBoard(BoardOf(Cleared, {{1, 4}, {6, 4}, {31, 4}, {36, 4}}));
+  SetBoard(BoardOf(Cleared, {{1, Drop4}, {6, Drop4}, {31, Drop4}, {36, Drop4}}));
   for (ObjectId corner : {1, 6, 31, 36}) PressTile(corner);
   events_.clear();
 
@@ -155,11 +155,11 @@ TEST_F(DropletTest, OuterRingDropletsAreRemovedByTheStageAtTheirFirstStep) {
 }
 
 TEST_F(DropletTest, ChainFanDropletsThrownOffTheBoardAreRemovedWithoutABorderCrossing) {
-  SetBoard(BoardOf(Cleared, {{1, 4}, {36, 4}}));
-  game_.SpawnDroplet(0, 0, 0);
-  game_.HandleDropletHit(37, 0, 0, 1);
-  game_.SpawnDroplet(0, 0, 0);
-  game_.HandleDropletHit(42, 0, 0, 36);
+  SetBoard(BoardOf(Cleared, {{1, Drop4}, {36, Drop4}}));
+  game().SpawnDroplet(0, 0, 0);
+  game().HandleDropletHit(37, 0, 0, 1);
+  game().SpawnDroplet(0, 0, 0);
+  game().HandleDropletHit(42, 0, 0, 36);
   events_.clear();
 
   Advance(25);
@@ -170,9 +170,9 @@ TEST_F(DropletTest, ChainFanDropletsThrownOffTheBoardAreRemovedWithoutABorderCro
 
 TEST_F(DropletTest, DropletsCrossingEachOtherNeverCollide) {
   SetBoard(BoardOf(Cleared));
-  game_.SpawnDroplet(20, 151, 90);    // right along row 3
-  game_.SpawnDroplet(330, 151, -90);  // left along row 3
-  game_.SpawnDroplet(141, 20, 180);   // down column 3
+  game().SpawnDroplet(20, 151, 90);    // right along row 3
+  game().SpawnDroplet(330, 151, -90);  // left along row 3
+  game().SpawnDroplet(141, 20, 180);   // down column 3
   Settle();
   for (const std::string& e : events_) {
     if (e.rfind("hit", 0) == 0) {
@@ -185,14 +185,14 @@ TEST_F(DropletTest, DropletsCrossingEachOtherNeverCollide) {
 // Tile 14 (61, 120) is pressed; its right droplet bursts tile 15 (chain), whose right droplet
 // grows tile 16; the press's up and down droplets grow tiles 8 and 20; the rest fly off.
 TEST_F(DropletTest, APressSetsOffAKnownChain) {
-  SetBoard(BoardOf(Cleared, {{8, 3}, {14, 4}, {15, 4}, {16, 2}, {20, Blank}}));
+  SetBoard(BoardOf(Cleared, {{8, Drop3}, {14, Drop4}, {15, Drop4}, {16, Drop2}, {20, Blank}}));
   state().BonusCounter = 0;
 
   PressTile(14);
   Settle();
 
-  const std::map<int, CellState> expected{{8, 4}, {14, Cleared}, {15, Cleared}, {16, 3}, {20, 1}};
-  for (auto [cell, value] : expected) EXPECT_EQ((*state().Board)[cell], value) << "cell " << cell;
+  const std::map<int, CellState> expected{{8, Drop4}, {14, Cleared}, {15, Cleared}, {16, Drop3}, {20, Drop1}};
+  for (auto [cell, value] : expected) EXPECT_EQ(state().Board[cell], value) << "cell " << cell;
   EXPECT_EQ(state().Water, 4);
   EXPECT_EQ(state().Remaining, 3);
   EXPECT_EQ(state().BonusCounter, 2);
@@ -204,12 +204,12 @@ TEST_F(DropletTest, APressSetsOffAKnownChain) {
 
 // Tiles 13 to 16 hold full drops in a row; a press on 13 bursts them one after the other.
 TEST_F(DropletTest, APressBurstThenThreeChainBurstsPayOnceAtTheSecondAndLeaveOne) {
-  SetBoard(BoardOf(Cleared, {{13, 4}, {14, 4}, {15, 4}, {16, 4}, {36, 1}}));
+  SetBoard(BoardOf(Cleared, {{13, Drop4}, {14, Drop4}, {15, Drop4}, {16, Drop4}, {36, Drop1}}));
   state().BonusCounter = 0;
   std::vector<std::int32_t> waterAtEachBurst;
-  const auto hit = stage_.events().碰撞到物体;
-  stage_.events().碰撞到物体 = [&](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t h) {
-    const bool burst = h <= CellCount && (*state().Board)[h] == FullDrop;
+  const auto hit = stage().events().碰撞到物体;
+  stage().events().碰撞到物体 = [&](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t h) {
+    const bool burst = h <= CellCount && state().Board[h] == Drop4;
     hit(m, x, y, h);
     if (burst) waterAtEachBurst.push_back(state().Water);
   };
@@ -224,7 +224,7 @@ TEST_F(DropletTest, APressBurstThenThreeChainBurstsPayOnceAtTheSecondAndLeaveOne
 }
 
 TEST_F(DropletTest, PressBurstsRaiseTheCounterPastTwoAndTheNextChainBurstPays) {
-  SetBoard(BoardOf(Cleared, {{1, 4}, {6, 4}, {31, 4}, {15, 4}, {16, 4}, {26, 1}}));
+  SetBoard(BoardOf(Cleared, {{1, Drop4}, {6, Drop4}, {31, Drop4}, {15, Drop4}, {16, Drop4}, {26, Drop1}}));
   state().BonusCounter = 0;
   for (ObjectId tile : {1, 6, 31}) PressTile(tile);
   Settle();
@@ -239,10 +239,10 @@ TEST_F(DropletTest, PressBurstsRaiseTheCounterPastTwoAndTheNextChainBurstPays) {
 }
 
 TEST_F(DropletTest, AClearedBoardStartsTheNextLevelWhenTheLastDropletLeavesByTheEdge) {
-  SetBoard(BoardOf(Cleared, {{15, 4}}));
+  SetBoard(BoardOf(Cleared, {{15, Drop4}}));
   std::vector<std::pair<int, std::int32_t>> dropletsAndLevelAtEachCrossing;
-  const auto border = stage_.events().碰撞到边界;
-  stage_.events().碰撞到边界 = [&](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t e) {
+  const auto border = stage().events().碰撞到边界;
+  stage().events().碰撞到边界 = [&](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t e) {
     border(m, x, y, e);
     dropletsAndLevelAtEachCrossing.emplace_back(DropletCount(), state().Level);
   };
@@ -259,7 +259,7 @@ TEST_F(DropletTest, AClearedBoardStartsTheNextLevelWhenTheLastDropletLeavesByThe
 }
 
 TEST_F(DropletTest, APressOnAClearedBoardStartsTheNextLevelWithoutWaitingForDroplets) {
-  SetBoard(BoardOf(Cleared, {{15, 4}}));
+  SetBoard(BoardOf(Cleared, {{15, Drop4}}));
   PressTile(15);
   ASSERT_EQ(DropletCount(), 4);
 
@@ -274,31 +274,31 @@ TEST_F(DropletTest, APressOnAClearedBoardStartsTheNextLevelWithoutWaitingForDrop
 }
 
 TEST_F(DropletTest, DropletsInFlightAtARestartActOnTheNewBoard) {
-  SetBoard(BoardOf(Cleared, {{15, 4}}));
+  SetBoard(BoardOf(Cleared, {{15, Drop4}}));
   PressTile(15);
 
-  game_.HandleRestartClicked();  // drawn at the lower bounds: 1s in rows 2 to 4
+  game().HandleRestartClicked();  // drawn at the lower bounds: 1s in rows 2 to 4
   ASSERT_EQ(DropletCount(), 4);
-  ASSERT_EQ((*state().Board)[9], Cleared);
+  ASSERT_EQ(state().Board[9], Cleared);
   Settle();
 
   // The four droplets from tile 15 grew its neighbours on the new board; the one going up
   // passed the cleared tiles 9 and 3.
-  const std::map<int, CellState> expected{{9, Cleared}, {14, 2}, {15, 1}, {16, 2}, {21, 2}};
-  for (auto [cell, value] : expected) EXPECT_EQ((*state().Board)[cell], value) << "cell " << cell;
+  const std::map<int, CellState> expected{{9, Cleared}, {14, Drop2}, {15, Drop1}, {16, Drop2}, {21, Drop2}};
+  for (auto [cell, value] : expected) EXPECT_EQ(state().Board[cell], value) << "cell " << cell;
   EXPECT_EQ(state().Level, 1);
   ExpectConsistent("after the restart");
 }
 
 TEST_F(DropletTest, HitsAreIgnoredWhileTheBoardIsNotReadyOrForDroplets) {
-  SetBoard(BoardOf(1));
-  game_.SpawnDroplet(0, 0, 0);
+  SetBoard(BoardOf(Drop1));
+  game().SpawnDroplet(0, 0, 0);
   state().BoardReady = false;
-  game_.HandleDropletHit(37, 0, 0, 15);
-  EXPECT_EQ((*state().Board)[15], 1);
+  game().HandleDropletHit(37, 0, 0, 15);
+  EXPECT_EQ(state().Board[15], Drop1);
   state().BoardReady = true;
-  game_.HandleDropletHit(37, 0, 0, 38);
-  game_.HandleDropletHit(37, 0, 0, 0);
+  game().HandleDropletHit(37, 0, 0, 38);
+  game().HandleDropletHit(37, 0, 0, 0);
   EXPECT_EQ(DropletCount(), 1);
   ExpectConsistent("after ignored hits");
 }

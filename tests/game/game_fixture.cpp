@@ -1,10 +1,7 @@
-// The game fixture: a real stage and game, scripted draws, recorded captions and events.
+// The game fixture: a real session, scripted draws, and the captions and events recorded.
 #include "tests/game/game_fixture.h"
 
 #include <algorithm>
-
-#include "assets/built_in_pictures.h"
-#include "session/window_description.h"
 
 namespace vintello::testing {
 namespace {
@@ -23,31 +20,19 @@ std::string Join(const char* what, std::initializer_list<std::int32_t> values) {
 
 }  // namespace
 
-std::string RecordedCaptions::operator[](CaptionLabel label) const {
-  auto found = text_.find(label);
-  return found == text_.end() ? std::string() : found->second;
-}
-
-std::int32_t ScriptedRandom::Draw(std::int32_t low, std::int32_t high) {
-  std::int32_t value = fallback == Fallback::Low ? low : high;
-  if (fallbackDraw) value = fallbackDraw(low, high);
-  if (!script.empty()) {
-    value = script.front();
-    script.pop_front();
-  }
-  calls.push_back({low, high, value});
-  return value;
-}
-
 GameFixture::GameFixture()
-    : stage_(362, 362, Face),
-      droplet_(DropletTemplateProperties()),
-      state_(MakeGameState()),
-      game_(*state_, GameSurroundings{stage_, droplet_, captions_, random_, std::string(CreditLine),
-                                      BuiltInTilePictures}) {
-  ConnectStageEvents(stage_, game_);
+    : ownRandom_(std::make_unique<ScriptedRandom>()), state_(MakeGameState()) {
+  random_ = ownRandom_.get();
+}
+
+void GameFixture::StartUp() {
+  session_.emplace(*state_, captions_, SessionSetup{Face, std::move(ownRandom_), now_});
+  LogStageEvents();
+}
+
+void GameFixture::LogStageEvents() {
   // Record every event the stage raises, then pass it on to the game's handler, if any.
-  StageEvents& e = stage_.events();
+  StageEvents& e = stage().events();
   auto press = e.物体左键被按下;
   e.物体左键被按下 = [this, press](std::int32_t id) {
     events_.push_back(Join("press", {id}));
@@ -72,16 +57,16 @@ GameFixture::GameFixture()
 
 void GameFixture::SetWater(std::int32_t water) {
   state_->Water = water;
-  captions_.SetCaption(CaptionLabel::标签1, std::to_string(water));
+  captions_.ShowCaption(CaptionLabel::标签1, std::to_string(water));
 }
 
 void GameFixture::SetBoard(const std::array<CellState, CellCount>& cells) {
   state_->Remaining = 0;
   for (int cell = 1; cell <= CellCount; ++cell) {
     const CellState value = cells[static_cast<std::size_t>(cell - 1)];
-    (*state_->Board)[cell] = value;
+    state_->Board[cell] = value;
     if (value != Cleared) ++state_->Remaining;
-    stage_.SetObjectPicture(cell, (*state_->TilePictures)[PictureIndexFor(value)]);
+    stage().SetObjectPicture(cell, state_->TilePictures[PictureIndexFor(value)]);
   }
 }
 
@@ -93,18 +78,17 @@ std::array<CellState, CellCount> BoardOf(CellState everywhere, std::map<int, Cel
 }
 
 void GameFixture::PressTile(ObjectId tile) {
-  PressAt(stage_.GetObjectLeft(tile) + 30, stage_.GetObjectTop(tile) + 30);
+  PressAt(stage().GetObjectLeft(tile) + 30, stage().GetObjectTop(tile) + 30);
 }
 
 void GameFixture::PressAt(int x, int y) {
-  stage_.SetClock(now_);
-  stage_.PressLeft(x, y, false);
+  session_->Press(x, y, false, now_);
 }
 
 void GameFixture::Advance(std::int64_t ms) {
   for (const std::int64_t end = now_ + ms; now_ < end;) {
     now_ += TickMs;
-    stage_.Tick(now_);
+    session_->AdvanceTo(now_);
   }
 }
 
@@ -115,7 +99,7 @@ void GameFixture::Settle(std::int64_t limitMs) {
 }
 
 int GameFixture::TilePictureShown(ObjectId id) const {
-  const auto view = stage_.View(id);
+  const auto view = stage().View(id);
   if (!view || !view->shown) return 0;
   for (std::size_t i = 0; i < TilePictureSizes.size(); ++i) {
     if (TilePictureSizes[i] == std::pair{view->shown->width, view->shown->height}) {
@@ -126,7 +110,7 @@ int GameFixture::TilePictureShown(ObjectId id) const {
 }
 
 std::vector<ObjectId> GameFixture::Droplets() const {
-  std::vector<ObjectId> ids = stage_.ObjectIdsInListOrder();
+  std::vector<ObjectId> ids = stage().ObjectIdsInListOrder();
   std::erase_if(ids, [](ObjectId id) { return id <= CellCount; });
   return ids;
 }
@@ -134,9 +118,9 @@ std::vector<ObjectId> GameFixture::Droplets() const {
 void GameFixture::ExpectConsistent(const std::string& where) const {
   int notCleared = 0;
   for (int cell = 1; cell <= CellCount; ++cell) {
-    const CellState value = (*state_->Board)[cell];
-    ASSERT_GE(value, 0) << where << ": cell " << cell;
-    ASSERT_LE(value, 5) << where << ": cell " << cell;
+    const CellState value = state_->Board[cell];
+    ASSERT_GE(value, Blank) << where << ": cell " << cell;
+    ASSERT_LE(value, Cleared) << where << ": cell " << cell;
     if (value != Cleared) ++notCleared;
     EXPECT_EQ(TilePictureShown(cell), PictureIndexFor(value)) << where << ": cell " << cell;
   }
@@ -144,7 +128,7 @@ void GameFixture::ExpectConsistent(const std::string& where) const {
   EXPECT_GE(state_->Water, 0) << where;
   EXPECT_EQ(captions_[CaptionLabel::标签1], std::to_string(state_->Water)) << where;
   EXPECT_EQ(captions_[CaptionLabel::标签3], std::to_string(state_->Level)) << where;
-  const std::vector<ObjectId> ids = stage_.ObjectIdsInListOrder();
+  const std::vector<ObjectId> ids = stage().ObjectIdsInListOrder();
   ASSERT_GE(ids.size(), static_cast<std::size_t>(CellCount)) << where;
   for (int i = 0; i < CellCount; ++i) EXPECT_EQ(ids[static_cast<std::size_t>(i)], i + 1) << where;
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << where;

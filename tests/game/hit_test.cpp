@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFixture, ADropletsWhiteCornerLetsThePressThroughAndItsEdgeDoesNot) {
   StartUp();
   SetBoard(BoardOf(Blank));
-  game_.SpawnDroplet(100, 100, 0);  // up: 17 x 29 at (100, 100), over tile 8
-  const Picture& shown = *stage_.View(37)->shown;
+  game().SpawnDroplet(100, 100, 0);  // up: 17 x 29 at (100, 100), over tile 8
+  const Picture& shown = *stage().View(37)->shown;
   ASSERT_EQ(shown.At(0, 0), MakeRgb(255, 255, 255));
   // The palest opaque pixel of the droplet's top row: blended toward white, never white.
   int edgeX = -1;

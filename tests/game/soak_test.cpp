@@ -53,10 +53,12 @@ Step StepAlong(std::int32_t angle) {
 class SoakTest : public GameFixture {
  protected:
   void SetUp() override {
-    random_.fallbackDraw = [this](std::int32_t low, std::int32_t high) {
+    random_->fallbackDraw = [this](std::int32_t low, std::int32_t high) {
       return std::uniform_int_distribution<std::int32_t>(low, high)(boards_);
     };
-    StageEvents& e = stage_.events();
+    // Starting up raises no stage event, so the checks can join once the stage exists.
+    StartUp();
+    StageEvents& e = stage().events();
     auto press = e.物体左键被按下;
     e.物体左键被按下 = [this, press](std::int32_t id) {
       press(id);
@@ -67,12 +69,12 @@ class SoakTest : public GameFixture {
       EXPECT_TRUE(flying_.contains(m)) << "a hit reported for " << m << ", not a droplet in flight";
       EXPECT_TRUE(h >= 1 && h <= CellCount) << "droplet " << m << " hit " << h << ", not a tile";
       const bool onTile = state().BoardReady && h >= 1 && h <= CellCount;
-      const CellState cell = onTile ? (*state().Board)[h] : Cleared;
-      if (cell == FullDrop) ++chainBursts_;
+      const CellState cell = onTile ? state().Board[h] : Cleared;
+      if (cell == Drop4) ++chainBursts_;
       reported_.insert(m);
       hit(m, x, y, h);
       // A drop or an empty tile takes the droplet in; a Cleared tile lets it fly on.
-      EXPECT_EQ(stage_.View(m).has_value(), cell == Cleared)
+      EXPECT_EQ(stage().View(m).has_value(), cell == Cleared)
           << "droplet " << m << " after hitting tile " << h << " that held " << cell;
       Check("hit");
     };
@@ -82,7 +84,7 @@ class SoakTest : public GameFixture {
       EXPECT_TRUE(s >= 1 && s <= 15) << "edges " << s << " for droplet " << m;
       reported_.insert(m);
       border(m, x, y, s);
-      EXPECT_FALSE(stage_.View(m)) << "droplet " << m << " flies on past the edge";
+      EXPECT_FALSE(stage().View(m)) << "droplet " << m << " flies on past the edge";
       Check("border");
     };
     auto outside = e.越出边界;
@@ -95,7 +97,6 @@ class SoakTest : public GameFixture {
       destroyed_.push_back(id);
       destroyed(id);
     };
-    StartUp();
     Check("start-up");
   }
 
@@ -110,7 +111,7 @@ class SoakTest : public GameFixture {
     EXPECT_TRUE(message == CreditLine || message == OutOfWaterMessage)
         << after << ": 标签5 shows \"" << message << "\"";
     CheckDropletsInFlight(after);
-    boardBefore_ = *state().Board;
+    boardBefore_ = state().Board;
     levelBefore_ = state().Level;
     if (HasFailure()) FAIL() << "stopped after the first broken rule, after " << after;
   }
@@ -138,14 +139,14 @@ class SoakTest : public GameFixture {
     for (ObjectId id : fresh) {
       ASSERT_EQ(id, highestId_ + 1) << "droplet identifiers must follow on, after " << after;
       highestId_ = id;
-      const auto view = stage_.View(id);
-      flying_[id] = {view->left, view->top, stage_.clock(), 0};
+      const auto view = stage().View(id);
+      flying_[id] = {view->left, view->top, stage().clock(), 0};
     }
     ASSERT_EQ(onStage.size(), flying_.size()) << "a droplet left the stage unseen, after " << after;
-    ASSERT_EQ(stage_.CountObjects(), CellCount + static_cast<int>(flying_.size())) << after;
+    ASSERT_EQ(stage().CountObjects(), CellCount + static_cast<int>(flying_.size())) << after;
 
     for (ObjectId id : onStage) {
-      const auto view = stage_.View(id);
+      const auto view = stage().View(id);
       EXPECT_EQ(view->type, 10) << "droplet " << id;
       EXPECT_EQ(view->layer, 1) << "droplet " << id;
       EXPECT_TRUE(view->collideAllowed && view->visible && view->advancing) << "droplet " << id;
@@ -163,7 +164,7 @@ class SoakTest : public GameFixture {
     if (after == "restart" || state().Level != levelBefore_) return 0;
     int bursts = 0;
     for (int cell = 1; cell <= CellCount; ++cell) {
-      if (boardBefore_[cell] == FullDrop && (*state().Board)[cell] == Cleared) ++bursts;
+      if (boardBefore_[cell] == Drop4 && state().Board[cell] == Cleared) ++bursts;
     }
     return bursts;
   }
@@ -173,7 +174,7 @@ class SoakTest : public GameFixture {
   void CheckSteps() {
     const std::int64_t interval = DropletMotion.stepIntervalMs;
     for (auto& [id, flight] : flying_) {
-      const auto view = stage_.View(id);
+      const auto view = stage().View(id);
       if (!view) continue;  // removed by the stage this tick; Check settles it
       const std::int64_t sinceStep = now_ - flight.lastStepMs;
       if (view->left == flight.left && view->top == flight.top) {
@@ -199,26 +200,27 @@ class SoakTest : public GameFixture {
     const auto aim = player() % 4;
     if (aim == 0 && !droplets.empty()) {
       // A droplet's middle is opaque in every direction.
-      const auto view = stage_.View(droplets[player() % droplets.size()]);
+      const auto view = stage().View(droplets[player() % droplets.size()]);
       x = static_cast<int>(view->left) + view->shown->width / 2;
       y = static_cast<int>(view->top) + view->shown->height / 2;
     } else if (aim != 3) {
       const ObjectId tile = FullestTile(player);
-      x = stage_.GetObjectLeft(tile) + 30;
-      y = stage_.GetObjectTop(tile) + 30;
+      x = stage().GetObjectLeft(tile) + 30;
+      y = stage().GetObjectTop(tile) + 30;
     }
-    stage_.SetClock(now_);
-    stage_.PressLeft(x, y, false);
-    if (player() % 8 == 0) stage_.PressLeft(x, y, true);  // the second press of a double-click
+    stage().SetClock(now_);
+    stage().PressLeft(x, y, false);
+    if (player() % 8 == 0) stage().PressLeft(x, y, true);  // the second press of a double-click
   }
 
   // A tile of the largest drop on the board, chosen at random among equals; a Cleared tile
   // when every cell is cleared.
   ObjectId FullestTile(std::mt19937& player) {
     std::vector<ObjectId> fullest;
-    CellState largest = -1;
+    int largest = -1;
     for (int cell = 1; cell <= CellCount; ++cell) {
-      const CellState value = (*state().Board)[cell] == Cleared ? -1 : (*state().Board)[cell];
+      const CellState held = state().Board[cell];
+      const int value = held == Cleared ? -1 : static_cast<int>(held);
       if (value > largest) fullest.clear();
       if (value >= largest) {
         largest = value;
@@ -229,7 +231,7 @@ class SoakTest : public GameFixture {
   }
 
   void Restart() {
-    game_.HandleRestartClicked();
+    game().HandleRestartClicked();
     ++restarts_;
     Check("restart");
   }
@@ -267,7 +269,7 @@ TEST_F(SoakTest, RandomPlayKeepsEveryRule) {
     } else {
       // Uneven ticks: late ones slow droplets down but never make them jump.
       now_ += 1 + static_cast<std::int64_t>(player() % LongestTickMs);
-      stage_.Tick(now_);
+      stage().Tick(now_);
       CheckSteps();
       Check("tick");
     }

@@ -29,15 +29,15 @@ constexpr std::array<TilePlace, 7> TilePlaces{{
 TEST_F(StartUpTest, BuildsThirtySixTilesAtTheirPlacesAndStartsLevelOne) {
   StartUp();
 
-  EXPECT_EQ(stage_.CountObjects(), CellCount);
+  EXPECT_EQ(stage().CountObjects(), CellCount);
   std::vector<ObjectId> expectedIds;
   for (const TilePlace& row : TilePlaces) {
     for (ObjectId id = row.first; id <= row.last; ++id) {
       expectedIds.push_back(id);
       SCOPED_TRACE("tile " + std::to_string(id));
-      EXPECT_EQ(stage_.GetObjectLeft(id), row.lefts[static_cast<std::size_t>(id - row.first)]);
-      EXPECT_EQ(stage_.GetObjectTop(id), row.top);
-      const auto view = stage_.View(id);
+      EXPECT_EQ(stage().GetObjectLeft(id), row.lefts[static_cast<std::size_t>(id - row.first)]);
+      EXPECT_EQ(stage().GetObjectTop(id), row.top);
+      const auto view = stage().View(id);
       ASSERT_TRUE(view);
       EXPECT_EQ(view->type, 1);
       EXPECT_EQ(view->layer, 1);
@@ -47,7 +47,7 @@ TEST_F(StartUpTest, BuildsThirtySixTilesAtTheirPlacesAndStartsLevelOne) {
       EXPECT_NE(TilePictureShown(id), 0) << "every tile shows one of the tile pictures";
     }
   }
-  EXPECT_EQ(stage_.ObjectIdsInListOrder(), expectedIds);
+  EXPECT_EQ(stage().ObjectIdsInListOrder(), expectedIds);
   EXPECT_EQ(captions_[CaptionLabel::标签1], "10");
   EXPECT_EQ(captions_[CaptionLabel::标签3], "1");
   EXPECT_EQ(captions_[CaptionLabel::标签5], CreditLine);
@@ -61,7 +61,7 @@ TEST_F(StartUpTest, BuildsThirtySixTilesAtTheirPlacesAndStartsLevelOne) {
 TEST_F(StartUpTest, TilePicturesAreTheGamesOwnCopiesOfTheBuiltInOnes) {
   StartUp();
   for (int index = 1; index <= TilePictureCount; ++index) {
-    const EncodedPicture& copy = (*state().TilePictures)[index];
+    const EncodedPicture& copy = state().TilePictures[index];
     const auto builtIn = BuiltInTilePictures[static_cast<std::size_t>(index - 1)];
     EXPECT_TRUE(std::equal(copy.begin(), copy.end(), builtIn.begin(), builtIn.end()))
         << "picture " << index;
@@ -71,24 +71,24 @@ TEST_F(StartUpTest, TilePicturesAreTheGamesOwnCopiesOfTheBuiltInOnes) {
 
 TEST_F(StartUpTest, DropletIdentifiersStartAt37AndKeepGrowingAcrossRestarts) {
   StartUp();
-  game_.SpawnDroplet(100, 100, 0);
-  game_.HandleRestartClicked();
-  game_.SpawnDroplet(100, 100, 0);
-  game_.NewLevel();
-  game_.SpawnDroplet(100, 100, 0);
+  game().SpawnDroplet(100, 100, 0);
+  game().HandleRestartClicked();
+  game().SpawnDroplet(100, 100, 0);
+  game().NewLevel();
+  game().SpawnDroplet(100, 100, 0);
 
   EXPECT_EQ(Droplets(), (std::vector<ObjectId>{37, 38, 39}));
 }
 
 TEST_F(StartUpTest, RestartMakesLevelOneWithTenWaterAndKeepsTheRest) {
   StartUp();
-  SetBoard(BoardOf(Cleared, {{15, 4}}));
+  SetBoard(BoardOf(Cleared, {{15, Drop4}}));
   PressTile(15);  // a burst: BonusCounter 1 and four droplets in flight
   ASSERT_EQ(DropletCount(), 4);
   SetWater(3);
-  captions_.SetCaption(CaptionLabel::标签5, OutOfWaterMessage);
+  captions_.ShowCaption(CaptionLabel::标签5, OutOfWaterMessage);
 
-  game_.HandleRestartClicked();
+  game().HandleRestartClicked();
 
   EXPECT_EQ(state().Level, 1);
   EXPECT_EQ(state().Water, 10);
@@ -101,11 +101,9 @@ TEST_F(StartUpTest, RestartMakesLevelOneWithTenWaterAndKeepsTheRest) {
 TEST(GameStateLifetime, AllocateGivesAFreshStateAndReleaseFreesItOnce) {
   GameState& state = AllocateGameState();
   EXPECT_FALSE(state.BoardReady);
-  ASSERT_TRUE(state.Board);
-  for (int cell = 1; cell <= CellCount; ++cell) EXPECT_EQ((*state.Board)[cell], Blank);
-  ASSERT_TRUE(state.TilePictures);
+  for (int cell = 1; cell <= CellCount; ++cell) EXPECT_EQ(state.Board[cell], Blank);
   for (int index = 1; index <= TilePictureCount; ++index) {
-    EXPECT_TRUE((*state.TilePictures)[index].empty());
+    EXPECT_TRUE(state.TilePictures[index].empty());
   }
   EXPECT_EQ(state.Water, 0);
   EXPECT_EQ(state.Remaining, 0);

@@ -22,16 +22,16 @@ void PrintTo(const PressOutcome& c, std::ostream* os) {
 }
 
 std::vector<PressOutcome> PressOutcomes() {
-  auto around = [](CellState pressed) { return BoardOf(1, {{Pressed, pressed}}); };
+  auto around = [](CellState pressed) { return BoardOf(Drop1, {{Pressed, pressed}}); };
   return {
-      {"a blank cell grows a size-1 drop", around(Blank), -1, 36, 0, 1, 2, 0, 0},
-      {"a size-1 drop grows", around(1), -1, 36, 0, 2, 3, 0, 0},
-      {"a size-2 drop grows", around(2), -1, 36, 0, 3, 4, 0, 0},
-      {"a size-3 drop grows", around(3), -1, 36, 0, 4, 5, 0, 0},
-      {"a size-4 drop bursts", around(4), -1, 35, 1, Cleared, 1, 4, 0},
-      {"a cleared cell is refilled while others remain", around(Cleared), -1, 36, 0, 1, 2, 0, 0},
+      {"a blank cell grows a size-1 drop", around(Blank), -1, 36, 0, Drop1, 2, 0, 0},
+      {"a size-1 drop grows", around(Drop1), -1, 36, 0, Drop2, 3, 0, 0},
+      {"a size-2 drop grows", around(Drop2), -1, 36, 0, Drop3, 4, 0, 0},
+      {"a size-3 drop grows", around(Drop3), -1, 36, 0, Drop4, 5, 0, 0},
+      {"a size-4 drop bursts", around(Drop4), -1, 35, 1, Cleared, 1, 4, 0},
+      {"a cleared cell is refilled while others remain", around(Cleared), -1, 36, 0, Drop1, 2, 0, 0},
       // On an all-cleared board the press starts the next level (drawn at the lower bounds).
-      {"a cleared board starts the next level for free", BoardOf(Cleared), +1, 26, 0, 1, 2, 0, 1},
+      {"a cleared board starts the next level for free", BoardOf(Cleared), +1, 26, 0, Drop1, 2, 0, 1},
   };
 }
 
@@ -52,7 +52,7 @@ TEST_P(TilePressTest, ChangesWaterCellPictureAndCountersAsTheRulesSay) {
   EXPECT_EQ(state().Water, 5 + expected.waterDelta);
   EXPECT_EQ(state().Remaining, expected.remainingAfter);
   EXPECT_EQ(state().BonusCounter, 1 + expected.bonusDelta);
-  EXPECT_EQ((*state().Board)[Pressed], expected.cellAfter);
+  EXPECT_EQ(state().Board[Pressed], expected.cellAfter);
   EXPECT_EQ(TilePictureShown(Pressed), expected.pictureAfter);
   EXPECT_EQ(DropletCount(), expected.dropletsThrown);
   EXPECT_EQ(state().Level, levelBefore + expected.levelDelta);
@@ -77,18 +77,18 @@ class NoWaterTest : public GameFixture {
   void SetUp() override {
     StartUp();
     SetWater(0);
-    captions_.SetCaption(CaptionLabel::标签1, "0");
+    captions_.ShowCaption(CaptionLabel::标签1, "0");
   }
   Snapshot Take() const {
     Snapshot s{{},
-               state_->Water,
-               state_->Remaining,
-               state_->BonusCounter,
-               state_->Level,
-               stage_.ObjectIdsInListOrder(),
+               state().Water,
+               state().Remaining,
+               state().BonusCounter,
+               state().Level,
+               stage().ObjectIdsInListOrder(),
                {}};
     for (int cell = 1; cell <= CellCount; ++cell) {
-      s.cells[static_cast<std::size_t>(cell - 1)] = (*state_->Board)[cell];
+      s.cells[static_cast<std::size_t>(cell - 1)] = state().Board[cell];
       s.pictures.push_back(TilePictureShown(cell));
     }
     return s;
@@ -97,10 +97,10 @@ class NoWaterTest : public GameFixture {
 
 TEST_F(NoWaterTest, APressOnAnyTileOnlyShowsTheMessage) {
   for (const auto& board :
-       {BoardOf(1, {{Pressed, Blank}, {16, 4}, {17, Cleared}}), BoardOf(Cleared)}) {
+       {BoardOf(Drop1, {{Pressed, Blank}, {16, Drop4}, {17, Cleared}}), BoardOf(Cleared)}) {
     SetBoard(board);
     for (ObjectId tile : {Pressed, ObjectId{16}, ObjectId{17}}) {
-      captions_.SetCaption(CaptionLabel::标签5, std::string(CreditLine));
+      captions_.ShowCaption(CaptionLabel::标签5, std::string(CreditLine));
       const Snapshot before = Take();
       PressTile(tile);
       EXPECT_EQ(captions_[CaptionLabel::标签5], OutOfWaterMessage) << "tile " << tile;
@@ -110,7 +110,7 @@ TEST_F(NoWaterTest, APressOnAnyTileOnlyShowsTheMessage) {
 }
 
 TEST_F(NoWaterTest, APressOnNoObjectOrOnADropletShowsNothing) {
-  game_.SpawnDroplet(100, 100, 0);  // up: 17 x 29 at (100, 100), opaque in its middle
+  game().SpawnDroplet(100, 100, 0);  // up: 17 x 29 at (100, 100), opaque in its middle
   const Snapshot before = Take();
 
   PressAt(0, 200);    // column 0 belongs to no tile
@@ -124,31 +124,31 @@ TEST_F(NoWaterTest, APressOnNoObjectOrOnADropletShowsNothing) {
 TEST_F(NoWaterTest, TheMessageStaysUntilTheNextLevel) {
   PressTile(Pressed);
   ASSERT_EQ(captions_[CaptionLabel::标签5], OutOfWaterMessage);
-  game_.HandleRestartClicked();
+  game().HandleRestartClicked();
   EXPECT_EQ(captions_[CaptionLabel::标签5], CreditLine);
   EXPECT_EQ(state().Water, 10);
 }
 
 TEST_F(TilePressTest, TheLastUnitOfWaterBurstsAndTheNextPressFindsNone) {
-  SetBoard(BoardOf(1, {{Pressed, 4}}));
+  SetBoard(BoardOf(Drop1, {{Pressed, Drop4}}));
   SetWater(1);
   PressTile(Pressed);
   EXPECT_EQ(captions_[CaptionLabel::标签1], "0");
   EXPECT_EQ(DropletCount(), 4);
   PressTile(16);
   EXPECT_EQ(captions_[CaptionLabel::标签5], OutOfWaterMessage);
-  EXPECT_EQ((*state().Board)[16], 1);
+  EXPECT_EQ(state().Board[16], Drop1);
 }
 
 TEST_F(TilePressTest, TheSecondPressOfADoubleClickIsNotATilePress) {
-  SetBoard(BoardOf(1));
+  SetBoard(BoardOf(Drop1));
   SetWater(5);
-  const int x = stage_.GetObjectLeft(Pressed) + 30;
-  const int y = stage_.GetObjectTop(Pressed) + 30;
-  stage_.PressLeft(x, y, false);
-  stage_.PressLeft(x, y, true);
+  const int x = stage().GetObjectLeft(Pressed) + 30;
+  const int y = stage().GetObjectTop(Pressed) + 30;
+  session().Press(x, y, false, now_);
+  session().Press(x, y, true, now_);
   EXPECT_EQ(state().Water, 4);
-  EXPECT_EQ((*state().Board)[Pressed], 2);
+  EXPECT_EQ(state().Board[Pressed], Drop2);
   EXPECT_EQ(events_, (EventLog{"press 15", "double 15"}));
 }
 

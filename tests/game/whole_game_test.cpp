@@ -10,12 +10,12 @@ class WholeGameTest : public GameFixture {
  protected:
   // Checks the state after every event the stage raises, on top of the game's handling.
   void CheckAfterEveryEvent() {
-    StageEvents& e = stage_.events();
+    StageEvents& e = stage().events();
     auto hit = e.碰撞到物体;
     e.碰撞到物体 = [this, hit](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t h) {
       EXPECT_GT(m, CellCount) << "only droplets move";
       EXPECT_LE(h, CellCount) << "droplets never hit droplets";
-      if (state_->BoardReady && (*state_->Board)[h] == FullDrop) ++chainBursts_;
+      if (state().BoardReady && state().Board[h] == Drop4) ++chainBursts_;
       hit(m, x, y, h);
       ++checkedEvents_;
       ExpectConsistent("after a hit");
@@ -33,8 +33,8 @@ class WholeGameTest : public GameFixture {
   ObjectId FullestTile() const {
     ObjectId best = 1;
     for (int cell = 1; cell <= CellCount; ++cell) {
-      const CellState value = (*state_->Board)[cell];
-      const CellState bestValue = (*state_->Board)[best];
+      const CellState value = state().Board[cell];
+      const CellState bestValue = state().Board[best];
       if (value != Cleared && (bestValue == Cleared || value > bestValue)) best = cell;
     }
     return best;
@@ -46,18 +46,18 @@ class WholeGameTest : public GameFixture {
 
 TEST_F(WholeGameTest, FiveGamesOfAPlayerWhoPressesTheFullestDrop) {
   TickSeededRandom seeded([] { return 20261211u; });
-  random_.fallbackDraw = [&seeded](std::int32_t low, std::int32_t high) {
+  random_->fallbackDraw = [&seeded](std::int32_t low, std::int32_t high) {
     return seeded.Draw(low, high);
   };
   seeded.Reseed();
-  CheckAfterEveryEvent();
   StartUp();
+  CheckAfterEveryEvent();
   ExpectConsistent("after start-up");
 
   int presses = 0;
   std::int32_t highestLevel = 1;
   ObjectId lastDroplet = CellCount;
-  for (int game = 1; game <= 5; ++game) {
+  for (int played = 1; played <= 5; ++played) {
     while (state().Water > 0 && presses < 1000) {
       PressTile(FullestTile());
       ++presses;
@@ -72,8 +72,8 @@ TEST_F(WholeGameTest, FiveGamesOfAPlayerWhoPressesTheFullestDrop) {
     EXPECT_EQ(state().Water, 0);
     PressTile(FullestTile());
     EXPECT_EQ(captions_[CaptionLabel::标签5], OutOfWaterMessage);
-    game_.HandleRestartClicked();
-    ExpectConsistent("after restart " + std::to_string(game));
+    session().ClickRestart(now_);
+    ExpectConsistent("after restart " + std::to_string(played));
   }
 
   EXPECT_GT(checkedEvents_, 0);

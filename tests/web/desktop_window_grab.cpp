@@ -17,7 +17,7 @@
 #include "game/game_state.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
-#include "web/scripted_random.h"
+#include "tests/support/scripted_random.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {
@@ -31,27 +31,29 @@ int main(int argc, char* argv[]) {
     std::fputs("vintello_desktop_grab: the embedded font did not load\n", stderr);
     return 1;
   }
-  const auto draws = vintello::ParseDraws(argv[1]);
+  using vintello::testing::ParseDraws;
+  using vintello::testing::ScriptedRandom;
+  const auto draws = ParseDraws(argv[1]);
   if (!draws) {
     std::fprintf(stderr, "vintello_desktop_grab: draws do not read: %s\n", argv[1]);
     return 2;
   }
-  vintello::ScriptedRandom random(*draws);
   std::unique_ptr<vintello::GameState> state = vintello::MakeGameState();
   vintello::MainWindow window(
-      *state, [] { return std::int64_t{0}; }, &random);
+      *state, [] { return std::int64_t{0}; },
+      std::make_unique<ScriptedRandom>(std::move(*draws), ScriptedRandom::AfterScript::Repeat));
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) {
     std::fputs("vintello_desktop_grab: the window was never shown\n", stderr);
     return 1;
   }
   for (int i = 3; i < argc; ++i) {
-    const auto point = vintello::ParseDraws(argv[i]);
+    const auto point = ParseDraws(argv[i]);
     if (!point || point->size() != 2) {
       std::fprintf(stderr, "vintello_desktop_grab: not a point: %s\n", argv[i]);
       return 2;
     }
-    QTest::mouseClick(&window.stageWidget(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(window.controls().动画框1, Qt::LeftButton, Qt::NoModifier,
                       QPoint((*point)[0], (*point)[1]));
     QApplication::processEvents();
   }

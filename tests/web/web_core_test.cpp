@@ -1,94 +1,24 @@
-// The web front end's own parts, run natively: scripted draws, the canvas byte order, the stage
-// ticks run from a page's frames, the window description as JSON, and the game as the page
-// drives it.
+// The web front end's own parts, run natively: the canvas byte order, the window description as
+// JSON, and the page's front end kept up to date by a game session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "game/game_state.h"
+#include "session/game_session.h"
 #include "session/window_description.h"
+#include "tests/support/scripted_random.h"
 #include "web/canvas_pixels.h"
 #include "web/layout_json.h"
-#include "web/scripted_random.h"
-#include "web/stage_clock.h"
-#include "web/web_game.h"
+#include "web/page_front_end.h"
 
 namespace vintello {
 namespace {
-
-// ---- Scripted draws ----
-
-struct DrawCase {
-  const char* name;
-  std::vector<std::int32_t> script;
-  std::int32_t low;
-  std::int32_t high;
-  std::vector<std::int32_t> expected;  // the first draws in order
-};
-
-class ScriptedDraws : public testing::TestWithParam<DrawCase> {};
-
-TEST_P(ScriptedDraws, PlayTheListBackInsideTheRange) {
-  const DrawCase& c = GetParam();
-  ScriptedRandom random(c.script);
-  std::vector<std::int32_t> drawn;
-  for (std::size_t i = 0; i < c.expected.size(); ++i) {
-    if (i == 1) random.Reseed();  // a new board goes on with the list, it does not restart it
-    drawn.push_back(random.Draw(c.low, c.high));
-  }
-  EXPECT_EQ(drawn, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptedDraws,
-    testing::Values(DrawCase{"InRange", {0, 1, 2, 3, 4}, 0, 4, {0, 1, 2, 3, 4}},
-                    DrawCase{"StartsAgainWhenTheListRunsOut", {3, 1}, 0, 4, {3, 1, 3, 1, 3}},
-                    DrawCase{"LargeValuesWrap", {5, 7, 9}, 0, 4, {0, 2, 4}},
-                    DrawCase{"ShiftedRange", {0, 1, 2, 3, 4, 7}, 1, 3, {3, 1, 2, 3, 1, 1}},
-                    DrawCase{"NegativeValuesWrapUpwards", {-1, -5, -6}, 0, 4, {4, 0, 4}},
-                    DrawCase{"ExtremeValues", {2147483647, -2147483647 - 1}, 0, 4, {2, 2}},
-                    DrawCase{"WholeIntRange", {-7, 7}, -2147483647 - 1, 2147483647, {-7, 7}},
-                    DrawCase{"NegativeRange", {-3, 0, 2}, -2, -1, {-1, -2, -2}},
-                    DrawCase{"SingleValueRange", {9, 3}, 2, 2, {2, 2}},
-                    DrawCase{"EmptyListGivesLow", {}, 1, 4, {1, 1}}),
-    [](const testing::TestParamInfo<DrawCase>& drawCase) {
-      return std::string(drawCase.param.name);
-    });
-
-TEST(ScriptedDraws, ParseReadsCommaSeparatedIntegers) {
-  struct Case {
-    const char* text;
-    std::optional<std::vector<std::int32_t>> expected;
-  };
-  const Case cases[] = {
-      {"4", std::vector<std::int32_t>{4}},
-      {"4,0,3", std::vector<std::int32_t>{4, 0, 3}},
-      {"-1,12", std::vector<std::int32_t>{-1, 12}},
-      {"2147483647,-2147483648", std::vector<std::int32_t>{2147483647, -2147483647 - 1}},
-      {"", std::nullopt},
-      {",", std::nullopt},
-      {"1,", std::nullopt},
-      {",1", std::nullopt},
-      {"1,,2", std::nullopt},
-      {"1 ,2", std::nullopt},
-      {" 1", std::nullopt},
-      {"1;2", std::nullopt},
-      {"a", std::nullopt},
-      {"+1", std::nullopt},
-      {"2147483648", std::nullopt},
-      {"-2147483649", std::nullopt},
-      {"0x10", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParseDraws(c.text), c.expected) << '"' << c.text << '"';
-  }
-}
 
 // ---- Canvas bytes ----
 
@@ -130,85 +60,6 @@ TEST(CanvasPixels, AreasReachingOutsideAreCutAndShortSourcesIgnored) {
   canvas.Update(std::vector<std::uint32_t>(3, 0xFFFFFFFFu), {0, 0, 2, 2});
   EXPECT_TRUE(std::all_of(canvas.bytes().begin(), canvas.bytes().end(),
                           [](std::uint8_t b) { return b == 0; }));
-}
-
-// ---- Stage ticks from a page's frames ----
-
-// A stage with one droplet heading down from the top, set moving at `startMs`.
-struct FallingDroplet {
-  explicit FallingDroplet(std::int64_t startMs) {
-    stage.SetClock(startMs);
-    id = stage.CreateObject(&tmpl, 100, 0, true);
-    stage.TurnObject(id, 180);
-    stage.自动前进(id, DropletMotion);
-  }
-  double top() const { return stage.View(id)->top; }
-
-  Stage stage{362, 2000, MakeRgb(239, 239, 239)};
-  ObjectTemplate tmpl{DropletTemplateProperties()};
-  ObjectId id = 0;
-};
-
-// Where the droplet is at `frameMs` under a punctual 5 ms timer started at `startMs`.
-double TopUnderPunctualTimer(std::int64_t startMs, std::int64_t frameMs) {
-  FallingDroplet reference(startMs);
-  for (std::int64_t t = startMs + StageClock::TickIntervalMs; t <= frameMs;
-       t += StageClock::TickIntervalMs) {
-    reference.stage.Tick(t);
-  }
-  return reference.top();
-}
-
-TEST(StageClock, FramesStepDropletsExactlyAsAPunctualFiveMsTimer) {
-  struct Case {
-    const char* name;
-    std::int64_t startMs;
-    std::vector<std::int64_t> frames;
-  };
-  const Case cases[] = {
-      {"60 frames a second", 1000, {1017, 1033, 1050, 1067, 1083, 1100, 1117, 1133, 1150, 1167}},
-      {"uneven frames", 7, {9, 31, 32, 33, 80, 81, 140, 141, 142, 230}},
-      // Once a frame would step only every second frame of 16 ms (a step needs 25 ms).
-      {"a frame every 16 ms", 0, {16, 32, 48, 64, 80, 96, 112, 128, 144, 160}},
-      {"slow frames", 3, {103, 203, 303}},
-  };
-  for (const Case& c : cases) {
-    FallingDroplet page(c.startMs);
-    StageClock clock(page.stage, c.startMs);
-    for (const std::int64_t frame : c.frames) {
-      clock.RunDueTicks(frame);
-      EXPECT_EQ(page.top(), TopUnderPunctualTimer(c.startMs, frame))
-          << c.name << ", frame at " << frame;
-    }
-  }
-}
-
-TEST(StageClock, AStalledPageTakesOneLateTickInsteadOfCatchingUp) {
-  FallingDroplet page(0);
-  StageClock clock(page.stage, 0);
-  clock.RunDueTicks(50);
-  const double before = page.top();
-  clock.RunDueTicks(60'000);
-  EXPECT_EQ(page.top(), before + 10);
-  EXPECT_EQ(clock.lastTickMs(), 60'000);
-  // Ticks go on every 5 ms from the late one.
-  clock.RunDueTicks(60'024);
-  EXPECT_EQ(page.top(), before + 10);
-  clock.RunDueTicks(60'025);
-  EXPECT_EQ(page.top(), before + 20);
-}
-
-TEST(StageClock, IdleStageFollowsThePageAndNeverGoesBack) {
-  Stage stage(362, 362, MakeRgb(239, 239, 239));
-  StageClock clock(stage, 100);
-  clock.RunDueTicks(5000);
-  EXPECT_EQ(clock.lastTickMs(), 5000);
-  clock.RunDueTicks(4000);  // a clock that went back changes nothing
-  EXPECT_EQ(clock.lastTickMs(), 5000);
-  clock.Now(4500);
-  EXPECT_EQ(stage.clock(), 5000);
-  clock.Now(5200);
-  EXPECT_EQ(stage.clock(), 5200);
 }
 
 // ---- The window description as JSON ----
@@ -257,13 +108,7 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
             std::string::npos);
 }
 
-// ---- The game as the page drives it ----
-
-class RecordedCaptions final : public Captions {
- public:
-  void SetCaption(CaptionLabel label, const std::string& text) override { shown[label] = text; }
-  std::map<CaptionLabel, std::string> shown;
-};
+// ---- The page's front end, as a session shows it the game ----
 
 constexpr Rgb kFace = MakeRgb(239, 239, 239);
 
@@ -275,31 +120,49 @@ int MiddleY(int tile) {
   return ((tile - 1) / 6) * 60 + 30;
 }
 
+// A page's game: the session, and the front end it shows the canvas and captions to. Every
+// draw comes from `draws`, over and over.
 struct PageGame {
-  explicit PageGame(std::vector<std::int32_t> draws) : random(std::move(draws)) {}
+  explicit PageGame(std::vector<std::int32_t> draws)
+      : session(*state, frontEnd,
+                SessionSetup{kFace,
+                             std::make_unique<testing::ScriptedRandom>(
+                                 std::move(draws), testing::ScriptedRandom::AfterScript::Repeat),
+                             1000}) {}
   std::uint32_t CanvasPixelAt(int x, int y) const {
-    const auto bytes = game.canvas().bytes();
-    const std::size_t at = (static_cast<std::size_t>(y) * game.canvas().width() + x) * 4;
+    const auto bytes = frontEnd.canvas().bytes();
+    const std::size_t at = (static_cast<std::size_t>(y) * frontEnd.canvas().width() + x) * 4;
     return (std::uint32_t{bytes[at]} << 16) | (std::uint32_t{bytes[at + 1]} << 8) | bytes[at + 2];
   }
+  // The areas taken from the front end, as rectangles.
+  std::vector<PixelRect> TakeChangedAreas() {
+    const std::vector<std::int32_t> flat = frontEnd.TakeChangedAreas();
+    std::vector<PixelRect> areas;
+    for (std::size_t i = 0; i + 3 < flat.size(); i += 4) {
+      areas.push_back({flat[i], flat[i + 1], flat[i + 2], flat[i + 3]});
+    }
+    return areas;
+  }
 
+  std::map<std::string, std::string> captions;  // by label name, as the page gets them
   std::unique_ptr<GameState> state = MakeGameState();
-  RecordedCaptions captions;
-  ScriptedRandom random;
-  WebGame game{*state, kFace, captions, random, 1000};
+  PageFrontEnd frontEnd{362, 362, [this](std::string_view name, const std::string& text) {
+                          captions[std::string(name)] = text;
+                        }};
+  GameSession session;
 };
 
-TEST(WebGame, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
+TEST(PageFrontEnd, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
   PageGame page({1});
-  EXPECT_EQ(page.captions.shown[CaptionLabel::标签1], "10");
-  EXPECT_EQ(page.captions.shown[CaptionLabel::标签3], "1");
-  EXPECT_EQ(page.captions.shown[CaptionLabel::标签5], std::string(CreditLine));
-  EXPECT_EQ(page.game.stage().CountObjects(), 36);
-  const std::vector<PixelRect> changed = page.game.TakeChangedAreas();
+  EXPECT_EQ(page.captions["标签1"], "10");
+  EXPECT_EQ(page.captions["标签3"], "1");
+  EXPECT_EQ(page.captions["标签5"], std::string(CreditLine));
+  EXPECT_EQ(page.session.stage().CountObjects(), 36);
+  const std::vector<PixelRect> changed = page.TakeChangedAreas();
   ASSERT_FALSE(changed.empty());
   // Column 0 belongs to no tile: the face colour; every tile shows a picture over it.
   EXPECT_EQ(page.CanvasPixelAt(0, 200), kFace);
-  const std::span<const std::uint32_t> stage = page.game.stage().Pixels();
+  const std::span<const std::uint32_t> stage = page.session.StagePixels();
   for (int tile = 1; tile <= 36; ++tile) {
     const int x = MiddleX(tile);
     const int y = MiddleY(tile);
@@ -307,84 +170,48 @@ TEST(WebGame, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
         << "tile " << tile;
     EXPECT_NE(page.CanvasPixelAt(x, y), kFace) << "tile " << tile;
   }
-  EXPECT_TRUE(page.game.TakeChangedAreas().empty());
+  EXPECT_TRUE(page.TakeChangedAreas().empty());
 }
 
-TEST(WebGame, PressGrowsTheDropAndRedrawsOnlyItsTile) {
+TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
   // Every draw 1: a board of size-1 drops.
   PageGame page({1});
-  page.game.TakeChangedAreas();
+  page.TakeChangedAreas();
   const std::uint32_t before = page.CanvasPixelAt(MiddleX(8) + 5, MiddleY(8) - 5);
-  page.game.Press(MiddleX(8), MiddleY(8), false, 2000);
-  EXPECT_EQ((*page.state->Board)[8], 2);
-  EXPECT_EQ(page.captions.shown[CaptionLabel::标签1], "9");
-  const std::vector<PixelRect> changed = page.game.TakeChangedAreas();
+  page.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  EXPECT_EQ(page.state->Board[8], CellState::Drop2);
+  EXPECT_EQ(page.captions["标签1"], "9");
+  const std::vector<PixelRect> changed = page.TakeChangedAreas();
   ASSERT_FALSE(changed.empty());
   for (const PixelRect& r : changed) {
     EXPECT_GE(r.left, 55);
     EXPECT_LE(r.left + r.width, 130);
   }
   EXPECT_NE(page.CanvasPixelAt(MiddleX(8) + 5, MiddleY(8) - 5), before);
-  EXPECT_FALSE(page.game.RunDueTicks(2100));
+  page.session.AdvanceTo(2100);
+  EXPECT_FALSE(page.frontEnd.ticking());
 }
 
-TEST(WebGame, SecondPressOfADoubleClickIsNoPress) {
-  PageGame page({1});
-  page.game.Press(MiddleX(8), MiddleY(8), true, 2000);
-  EXPECT_EQ((*page.state->Board)[8], 1);
-  EXPECT_EQ(page.state->Water, 10);
-}
-
-TEST(WebGame, BurstFliesItsDropletsOnThePagesFramesUntilTheyAreGone) {
+TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
   // Every first draw 4: a board of full drops, so a press on tile 8 sets off chain bursts.
   PageGame page({4});
-  page.game.Press(MiddleX(8), MiddleY(8), false, 2000);
-  EXPECT_EQ((*page.state->Board)[8], Cleared);
-  EXPECT_EQ(page.game.stage().CountObjects(), 36 + 4);
+  page.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  EXPECT_EQ(page.state->Board[8], CellState::Cleared);
+  EXPECT_EQ(page.session.stage().CountObjects(), 36 + 4);
+  EXPECT_TRUE(page.frontEnd.ticking());
   std::int64_t now = 2000;
   int frames = 0;
-  while (page.game.RunDueTicks(now += 16) && frames < 10'000) ++frames;
+  for (; page.frontEnd.ticking() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
   EXPECT_LT(frames, 10'000) << "droplets never stopped";
-  EXPECT_EQ(page.game.stage().CountObjects(), 36);
-}
-
-TEST(WebGame, PressBetweenFramesRunsTheTicksDueBeforeIt) {
-  // Two pages see the same burst on tile 15, whose right droplet bursts tile 16 at its first
-  // step. One page gets a press on tile 16 at 100 ms with no frame since the burst; the other
-  // has had its frame at 100 ms first. Both must go on alike: the press finds tile 16 burst.
-  PageGame midFrame({4});
-  PageGame ticked({4});
-  for (PageGame* page : {&midFrame, &ticked}) {
-    page->game.Press(MiddleX(15), MiddleY(15), false, 2000);
+  EXPECT_EQ(page.session.stage().CountObjects(), 36);
+  // Every area the droplets crossed reached the canvas: it shows the stage as it now stands.
+  const std::span<const std::uint32_t> stage = page.session.StagePixels();
+  for (int y = 0; y < 362; y += 7) {
+    for (int x = 0; x < 362; x += 7) {
+      ASSERT_EQ(page.CanvasPixelAt(x, y), stage[static_cast<std::size_t>(y) * 362 + x] & 0xFFFFFFu)
+          << x << ',' << y;
+    }
   }
-  ticked.game.RunDueTicks(2100);
-  EXPECT_EQ((*ticked.state->Board)[16], Cleared);
-  midFrame.game.Press(MiddleX(16), MiddleY(16), false, 2100);
-  ticked.game.Press(MiddleX(16), MiddleY(16), false, 2100);
-  EXPECT_EQ(midFrame.state->Water, ticked.state->Water);
-  for (std::int64_t t = 2116; t < 5000; t += 16) {
-    midFrame.game.RunDueTicks(t);
-    ticked.game.RunDueTicks(t);
-    ASSERT_EQ(midFrame.game.stage().ObjectIdsInListOrder(),
-              ticked.game.stage().ObjectIdsInListOrder())
-        << "at " << t;
-  }
-  for (int cell = 1; cell <= 36; ++cell) {
-    EXPECT_EQ((*midFrame.state->Board)[cell], (*ticked.state->Board)[cell]) << cell;
-  }
-}
-
-TEST(WebGame, RestartStartsLevelOneAgainWithTheNextDraws) {
-  PageGame page({0, 1, 2, 3, 4, 2, 1});
-  std::vector<CellState> first;
-  for (int cell = 1; cell <= 36; ++cell) first.push_back((*page.state->Board)[cell]);
-  page.game.Press(MiddleX(8), MiddleY(8), false, 2000);
-  page.game.Restart(3000);
-  EXPECT_EQ(page.captions.shown[CaptionLabel::标签1], "10");
-  EXPECT_EQ(page.captions.shown[CaptionLabel::标签3], "1");
-  std::vector<CellState> second;
-  for (int cell = 1; cell <= 36; ++cell) second.push_back((*page.state->Board)[cell]);
-  EXPECT_NE(first, second);
 }
 
 }  // namespace

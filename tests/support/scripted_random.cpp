@@ -1,21 +1,43 @@
-// Playing back a fixed list of draws.
-#include "web/scripted_random.h"
+// Playing back a list of draws.
+#include "tests/support/scripted_random.h"
 
 #include <charconv>
 #include <utility>
 
-namespace vintello {
+namespace vintello::testing {
 
-ScriptedRandom::ScriptedRandom(std::vector<std::int32_t> draws) : draws_(std::move(draws)) {}
+namespace {
 
-std::int32_t ScriptedRandom::Draw(std::int32_t low, std::int32_t high) {
-  if (draws_.empty() || high <= low) return low;
+std::int32_t WrappedInto(std::int64_t value, std::int32_t low, std::int32_t high) {
+  if (high <= low) return low;
   const std::int64_t span = std::int64_t{high} - low + 1;
-  const std::int64_t value = draws_[next_];
-  next_ = (next_ + 1) % draws_.size();
   // A floored remainder, so values below the range wrap into it too.
   const std::int64_t offset = (((value - low) % span) + span) % span;
   return static_cast<std::int32_t>(low + offset);
+}
+
+}  // namespace
+
+ScriptedRandom::ScriptedRandom(std::vector<std::int32_t> script, AfterScript afterScript)
+    : after(afterScript), script_(std::move(script)) {}
+
+void ScriptedRandom::Script(std::vector<std::int32_t> script) {
+  script_ = std::move(script);
+  next_ = 0;
+}
+
+std::int32_t ScriptedRandom::Draw(std::int32_t low, std::int32_t high) {
+  if (ScriptUsedUp() && after == AfterScript::Repeat) next_ = 0;
+  std::int32_t value = 0;
+  if (!ScriptUsedUp()) {
+    value = WrappedInto(script_[next_++], low, high);
+  } else if (fallbackDraw) {
+    value = fallbackDraw(low, high);
+  } else {
+    value = after == AfterScript::High ? high : low;
+  }
+  calls.push_back({low, high, value});
+  return value;
 }
 
 std::optional<std::vector<std::int32_t>> ParseDraws(std::string_view text) {
@@ -37,4 +59,4 @@ std::optional<std::vector<std::int32_t>> ParseDraws(std::string_view text) {
   return draws;
 }
 
-}  // namespace vintello
+}  // namespace vintello::testing

@@ -1,21 +1,22 @@
-// Running the stage's 5 ms ticks on a page's clock.
-#include "web/stage_clock.h"
+// Running the stage's 5 ms ticks on a front end's clock.
+#include "session/stage_timer.h"
 
 #include <algorithm>
 
 namespace vintello {
 
-StageClock::StageClock(Stage& stage, std::int64_t nowMs)
+StageTimer::StageTimer(Stage& stage, std::int64_t nowMs)
     : stage_(stage), lastTickMs_(std::max(nowMs, stage.clock())) {
   stage_.SetClock(lastTickMs_);
 }
 
-void StageClock::RunDueTicks(std::int64_t nowMs) {
+void StageTimer::RunDueTicks(std::int64_t nowMs) {
   // The stage's time never goes back, whatever the caller's clock says.
   nowMs = std::max(nowMs, lastTickMs_);
   if (!stage_.HasAdvancingObjects()) {
     // Nothing moves, so no timer runs: the next one starts with the next motion.
     lastTickMs_ = nowMs;
+    stage_.SetClock(nowMs);
     return;
   }
   if (nowMs - lastTickMs_ > MaxCatchUpMs) {
@@ -29,7 +30,7 @@ void StageClock::RunDueTicks(std::int64_t nowMs) {
   }
 }
 
-void StageClock::Now(std::int64_t nowMs) {
+void StageTimer::Now(std::int64_t nowMs) {
   stage_.SetClock(std::max({nowMs, lastTickMs_, stage_.clock()}));
 }
 

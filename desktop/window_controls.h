@@ -1,0 +1,23 @@
+// The controls of the main window, as the window creates them from its description.
+#pragma once
+
+#include <QPushButton>
+
+#include "desktop/label.h"
+#include "desktop/stage_widget.h"
+
+namespace vintello {
+
+// Owned by the window, as Qt children; every pointer is set once the window's constructor has
+// made the controls.
+struct WindowControls {
+  Label* 标签5 = nullptr;  // the credit line or a message
+  Label* 标签4 = nullptr;  // "剩余水:"
+  Label* 标签3 = nullptr;  // the level number
+  Label* 标签2 = nullptr;  // "关卡:"
+  Label* 标签1 = nullptr;  // the water stock
+  QPushButton* 按钮1 = nullptr;
+  StageWidget* 动画框1 = nullptr;
+};
+
+}  // namespace vintello

@@ -1,0 +1,124 @@
+// Assembling a running game from the window's description, and running it on a front end's
+// input and clock.
+#include "session/game_session.h"
+
+#include <array>
+#include <cassert>
+#include <utility>
+
+#include "assets/built_in_pictures.h"
+#include "session/window_description.h"
+
+namespace vintello {
+
+// Keeps every caption that the game writes and passes it on to the front end at once.
+class GameSession::CaptionRelay final : public Captions {
+ public:
+  explicit CaptionRelay(FrontEnd& frontEnd) : frontEnd_(frontEnd) {
+    for (const CaptionLabel label : {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
+      Text(label) = DescriptionOf(ControlShowing(label)).text;
+    }
+  }
+
+  void SetCaption(CaptionLabel label, const std::string& text) override {
+    Text(label) = text;
+    frontEnd_.ShowCaption(label, text);
+  }
+  const std::string& Shown(CaptionLabel label) const {
+    return texts_[static_cast<std::size_t>(label)];
+  }
+
+ private:
+  std::string& Text(CaptionLabel label) { return texts_[static_cast<std::size_t>(label)]; }
+
+  FrontEnd& frontEnd_;
+  std::array<std::string, 3> texts_;
+};
+
+namespace {
+
+std::unique_ptr<Stage> MakeStage(Rgb faceColour) {
+  const ControlPlace place = DescriptionOf(ControlName::动画框1).place;
+  return std::make_unique<Stage>(place.width, place.height, faceColour);
+}
+
+}  // namespace
+
+GameSession::GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setup)
+    : frontEnd_(frontEnd),
+      stage_(MakeStage(setup.faceColour)),
+      dropletTemplate_(std::make_unique<ObjectTemplate>(DropletTemplateProperties())),
+      random_(std::move(setup.random)),
+      captions_(std::make_unique<CaptionRelay>(frontEnd)),
+      game_(std::make_unique<Game>(state,
+                                   GameSurroundings{*stage_, *dropletTemplate_, *captions_,
+                                                    *random_, std::string(CreditLine),
+                                                    BuiltInTilePictures})),
+      timer_(*stage_, setup.nowMs) {
+  assert(random_ != nullptr);
+  BindStageEvents();
+  // The window's creation event: every control exists, and no input has reached them yet.
+  game_->HandleMainWindowCreated();
+  ShowChanges();
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::BindStageEvents() {
+  StageEvents& events = stage_->events();
+  Game& game = *game_;
+  events.物体左键被按下 = [&game](std::int32_t id) { game.HandleTilePress(id); };
+  events.碰撞到物体 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
+                              std::int32_t hit) { game.HandleDropletHit(mover, left, top, hit); };
+  events.碰撞到边界 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
+                              std::int32_t edges) {
+    game.HandleBoundaryHit(mover, left, top, edges);
+  };
+  // The game handles no other event of the stage.
+}
+
+void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs) {
+  timer_.RunDueTicks(nowMs);
+  // Droplets that the press throws count their first step from now.
+  timer_.Now(nowMs);
+  stage_->PressLeft(x, y, secondPressOfDoubleClick);
+  ShowChanges();
+}
+
+void GameSession::ClickRestart(std::int64_t nowMs) {
+  timer_.RunDueTicks(nowMs);
+  timer_.Now(nowMs);
+  game_->HandleRestartClicked();
+  ShowChanges();
+}
+
+void GameSession::AdvanceTo(std::int64_t nowMs) {
+  timer_.RunDueTicks(nowMs);
+  ShowChanges();
+}
+
+void GameSession::SetFaceColour(Rgb faceColour) {
+  stage_->SetBackground(faceColour);
+  ShowChanges();
+}
+
+std::span<const std::uint32_t> GameSession::StagePixels() {
+  return stage_->Pixels();
+}
+
+const std::string& GameSession::Caption(CaptionLabel label) const {
+  return captions_->Shown(label);
+}
+
+void GameSession::ShowChanges() {
+  const std::vector<PixelRect> areas = stage_->TakeDirtyRects();
+  if (!areas.empty()) frontEnd_.RepaintStage(areas, stage_->Pixels());
+  // The timer runs only while something moves, so an idle board costs nothing.
+  const bool needed = stage_->HasAdvancingObjects();
+  if (needed != ticking_) {
+    ticking_ = needed;
+    frontEnd_.KeepTicking(needed);
+  }
+}
+
+}  // namespace vintello

@@ -1,0 +1,78 @@
+// One running game, as every front end plays it: the game state, the stage 动画框1, the template
+// 动画物体2, the labels' captions, the random source, the binding of the stage's events to the
+// game's handlers, and the stage's timer. A front end hands it presses, clicks of 按钮1 and the
+// passing of time, and shows what the session tells it (see FrontEnd).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "game/game.h"
+#include "pictures/picture.h"
+#include "session/front_end.h"
+#include "session/stage_timer.h"
+#include "stage/object_template.h"
+#include "stage/stage.h"
+
+namespace vintello {
+
+struct SessionSetup {
+  Rgb faceColour = MakeRgb(239, 239, 239);  // the stage's background: the window's face colour
+  std::unique_ptr<RandomSource> random;     // the level generator's draws
+  std::int64_t nowMs = 0;                   // the front end's clock at start
+};
+
+class GameSession {
+ public:
+  // Builds the stage and the template and runs the window's creation handler, which starts
+  // level 1; the front end is shown the first captions and the whole stage before this returns.
+  // `state` and `frontEnd` must outlive the session.
+  GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setup);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Input, each at the front end's time `nowMs` (milliseconds on a clock that never goes back).
+  // A left-button press at stage pixel (x, y); the second press of a double-click is no press.
+  void Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs);
+  // A click of 按钮1.
+  void ClickRestart(std::int64_t nowMs);
+  // Time has passed: runs the stage's ticks that are due.
+  void AdvanceTo(std::int64_t nowMs);
+  // The window's face colour changed (a new theme); the stage's background follows it.
+  void SetFaceColour(Rgb faceColour);
+
+  // What there is to show.
+  std::span<const std::uint32_t> StagePixels();  // width x height, as 0xFFRRGGBB
+  int stageWidth() const { return stage_->width(); }
+  int stageHeight() const { return stage_->height(); }
+  const std::string& Caption(CaptionLabel label) const;
+  bool ticking() const { return ticking_; }
+
+  // The parts, for inspection by tests, benchmarks and screen readers.
+  const GameState& state() const { return game_->state(); }
+  GameState& state() { return game_->state(); }
+  Stage& stage() { return *stage_; }
+  const Stage& stage() const { return *stage_; }
+  Game& game() { return *game_; }
+  RandomSource& random() { return *random_; }
+
+ private:
+  class CaptionRelay;
+  void BindStageEvents();
+  // Shows the front end what changed since the last time.
+  void ShowChanges();
+
+  FrontEnd& frontEnd_;
+  std::unique_ptr<Stage> stage_;
+  std::unique_ptr<ObjectTemplate> dropletTemplate_;
+  std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<CaptionRelay> captions_;
+  std::unique_ptr<Game> game_;
+  StageTimer timer_;
+  bool ticking_ = false;
+};
+
+}  // namespace vintello

@@ -1,0 +1,172 @@
+// The game session as every front end drives it: what it shows after each input, when it needs
+// ticks, and the time of presses and clicks between ticks.
+#include "session/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "session/window_description.h"
+#include "tests/support/recording_front_end.h"
+#include "tests/support/scripted_random.h"
+
+namespace vintello {
+namespace {
+
+using testing::RecordingFrontEnd;
+using testing::ScriptedRandom;
+
+constexpr Rgb kFace = MakeRgb(239, 239, 239);
+
+// A tile's middle in stage pixels.
+int MiddleX(int tile) {
+  return ((tile - 1) % 6) * 60 + 30;
+}
+int MiddleY(int tile) {
+  return ((tile - 1) / 6) * 60 + 30;
+}
+
+// A session whose every draw comes from `draws`, over and over, started at 1000 ms.
+struct Played {
+  explicit Played(std::vector<std::int32_t> draws)
+      : session(*state, frontEnd,
+                SessionSetup{kFace,
+                             std::make_unique<ScriptedRandom>(std::move(draws),
+                                                              ScriptedRandom::AfterScript::Repeat),
+                             1000}) {}
+  std::vector<CellState> Cells() const {
+    std::vector<CellState> cells;
+    for (int cell = 1; cell <= CellCount; ++cell) cells.push_back(state->Board[cell]);
+    return cells;
+  }
+
+  std::unique_ptr<GameState> state = MakeGameState();
+  RecordingFrontEnd frontEnd;
+  GameSession session;
+};
+
+TEST(GameSession, StartShowsTheFirstCaptionsAndTheWholeStageAndNeedsNoTicks) {
+  Played game({1});
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签1], "10");
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签5], CreditLine);
+  for (const CaptionLabel label : {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
+    EXPECT_EQ(game.session.Caption(label), game.frontEnd[label]);
+  }
+  // The stage's first drawing covers all of it.
+  std::int64_t area = 0;
+  for (const PixelRect& r : game.frontEnd.repainted) area += std::int64_t{r.width} * r.height;
+  EXPECT_GE(area, 362 * 362);
+  EXPECT_TRUE(game.frontEnd.keepTicking.empty()) << "an idle board asks for no ticks";
+  EXPECT_FALSE(game.session.ticking());
+}
+
+TEST(GameSession, CaptionsBeforeTheFirstLevelAreTheWindowsOwn) {
+  // What the session reports for a label before the game writes it: the described text.
+  struct NoDraws : RandomSource {
+    void Reseed() override {}
+    std::int32_t Draw(std::int32_t low, std::int32_t) override { return low; }
+  };
+  auto state = MakeGameState();
+  RecordingFrontEnd frontEnd;
+  GameSession session(*state, frontEnd, SessionSetup{kFace, std::make_unique<NoDraws>(), 0});
+  // The creation handler wrote all three; the texts agree with what the front end was shown.
+  EXPECT_EQ(session.Caption(CaptionLabel::标签3), "1");
+  EXPECT_EQ(frontEnd.captionsShown, 3);
+}
+
+TEST(GameSession, EveryInputShowsItsChangesAndTicksRunOnlyWhileDropletsMove) {
+  Played game({4});  // a board of full drops
+  game.frontEnd.repainted.clear();
+  game.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  EXPECT_FALSE(game.frontEnd.repainted.empty()) << "the burst tile and its droplets";
+  EXPECT_EQ(game.frontEnd.keepTicking, std::vector<bool>{true});
+  EXPECT_TRUE(game.session.ticking());
+
+  std::int64_t now = 2000;
+  while (game.session.ticking() && now < 60'000) {
+    game.frontEnd.repainted.clear();
+    game.session.AdvanceTo(now += 5);
+  }
+  EXPECT_EQ(game.frontEnd.keepTicking, (std::vector<bool>{true, false}));
+  EXPECT_EQ(game.session.stage().CountObjects(), CellCount);
+
+  // Idle again: time passing shows nothing and asks for nothing.
+  game.frontEnd.repainted.clear();
+  game.session.AdvanceTo(now + 10'000);
+  EXPECT_TRUE(game.frontEnd.repainted.empty());
+  EXPECT_EQ(game.frontEnd.keepTicking.size(), 2u);
+}
+
+TEST(GameSession, TheFirstStepOfAPresssDropletsComes25MsAfterThePressEvenAfterIdling) {
+  // Every draw at its lower bound: cells 1 to 10 are Cleared, so nothing stops the droplet that
+  // flies up from tile 15 over tile 9.
+  Played game({0});
+  game.state->Board[15] = CellState::Drop4;
+  // Long idle: the stage's clock must be set by the press, not left where it last ticked.
+  game.session.AdvanceTo(50'000);
+  game.session.Press(MiddleX(15), MiddleY(15), false, 90'000);
+  const ObjectId up = 38;  // the press fan's second droplet flies up
+  const std::int32_t topAtPress = game.session.stage().GetObjectTop(up);
+  game.session.AdvanceTo(90'020);
+  EXPECT_EQ(game.session.stage().GetObjectTop(up), topAtPress) << "stepped before 25 ms";
+  game.session.AdvanceTo(90'025);
+  EXPECT_EQ(game.session.stage().GetObjectTop(up), topAtPress - 10);
+}
+
+TEST(GameSession, SecondPressOfADoubleClickIsNoPress) {
+  Played game({1});
+  game.session.Press(MiddleX(8), MiddleY(8), true, 2000);
+  EXPECT_EQ(game.state->Board[8], CellState::Drop1);
+  EXPECT_EQ(game.state->Water, 10);
+}
+
+TEST(GameSession, PressBetweenTicksRunsTheTicksDueBeforeIt) {
+  // Two sessions see the same burst on tile 15, whose right droplet bursts tile 16 at its first
+  // step. One gets a press on tile 16 at 100 ms with no tick since the burst; the other has run
+  // its ticks to 100 ms first. Both must go on alike: the press finds tile 16 burst.
+  Played late({4});
+  Played ticked({4});
+  for (Played* game : {&late, &ticked}) {
+    game->session.Press(MiddleX(15), MiddleY(15), false, 2000);
+  }
+  ticked.session.AdvanceTo(2100);
+  EXPECT_EQ(ticked.state->Board[16], CellState::Cleared);
+  late.session.Press(MiddleX(16), MiddleY(16), false, 2100);
+  ticked.session.Press(MiddleX(16), MiddleY(16), false, 2100);
+  EXPECT_EQ(late.state->Water, ticked.state->Water);
+  for (std::int64_t t = 2116; t < 5000; t += 16) {
+    late.session.AdvanceTo(t);
+    ticked.session.AdvanceTo(t);
+    ASSERT_EQ(late.session.stage().ObjectIdsInListOrder(),
+              ticked.session.stage().ObjectIdsInListOrder())
+        << "at " << t;
+  }
+  EXPECT_EQ(late.Cells(), ticked.Cells());
+}
+
+TEST(GameSession, RestartStartsLevelOneAgainWithTheNextDraws) {
+  Played game({0, 1, 2, 3, 4, 2, 1});
+  const std::vector<CellState> first = game.Cells();
+  game.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  game.session.ClickRestart(3000);
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签1], "10");
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");
+  EXPECT_NE(first, game.Cells());
+}
+
+TEST(GameSession, AnotherFaceColourRepaintsTheWholeStageInIt) {
+  Played game({1});
+  game.frontEnd.repainted.clear();
+  const Rgb dark = MakeRgb(40, 40, 40);
+  game.session.SetFaceColour(dark);
+  std::int64_t area = 0;
+  for (const PixelRect& r : game.frontEnd.repainted) area += std::int64_t{r.width} * r.height;
+  EXPECT_GE(area, 362 * 362);
+  // Column 0 belongs to no tile.
+  EXPECT_EQ(game.session.StagePixels()[200 * 362] & 0xFFFFFFu, dark);
+}
+
+}  // namespace
+}  // namespace vintello

@@ -1,0 +1,25 @@
+// Remembering what a session shows.
+#include "tests/support/recording_front_end.h"
+
+namespace vintello::testing {
+
+void RecordingFrontEnd::ShowCaption(CaptionLabel label, const std::string& text) {
+  captions_[label] = text;
+  ++captionsShown;
+}
+
+void RecordingFrontEnd::RepaintStage(std::span<const PixelRect> areas,
+                                     std::span<const std::uint32_t> /*pixels*/) {
+  repainted.insert(repainted.end(), areas.begin(), areas.end());
+}
+
+void RecordingFrontEnd::KeepTicking(bool needed) {
+  keepTicking.push_back(needed);
+}
+
+std::string RecordingFrontEnd::operator[](CaptionLabel label) const {
+  const auto found = captions_.find(label);
+  return found == captions_.end() ? std::string() : found->second;
+}
+
+}  // namespace vintello::testing

@@ -1,0 +1,30 @@
+// A front end that remembers what the game session showed it, for tests and benchmarks.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "session/front_end.h"
+
+namespace vintello::testing {
+
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  void ShowCaption(CaptionLabel label, const std::string& text) override;
+  void RepaintStage(std::span<const PixelRect> areas,
+                    std::span<const std::uint32_t> pixels) override;
+  void KeepTicking(bool needed) override;
+
+  // The label's caption as last shown; empty before any.
+  std::string operator[](CaptionLabel label) const;
+
+  std::vector<PixelRect> repainted;  // every area, in the order shown
+  std::vector<bool> keepTicking;     // every change of the ticking, in order
+  int captionsShown = 0;
+
+ private:
+  std::map<CaptionLabel, std::string> captions_;
+};
+
+}  // namespace vintello::testing

@@ -1,0 +1,20 @@
+// The level generator's random source on the page. The program links one of two definitions:
+// the page's own (page_random_source.cpp), or the scripted draws of the build that the page's
+// tests load (tests/web).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "game/random_source.h"
+
+namespace vintello {
+
+// Milliseconds of the browser's wall clock, wrapping like a tick count: unlike the page's own
+// clock, which starts near 0 at every load, it differs from one visit to the next.
+std::uint32_t PageTickCountMs();
+
+// Null when the page asked for something that cannot be given; the game then does not start.
+std::unique_ptr<RandomSource> MakePageRandomSource();
+
+}  // namespace vintello
