@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/bitmap_encoding.h"
 #include "pictures/picture.h"
 
 namespace vintello::testing {
@@ -45,45 +46,18 @@ inline std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std:
   return bytes;
 }
 
-// A 24-bit bottom-up bitmap written by hand, independent of the code under test. `topDown`
-// lists the pixels row by row from the top; `gap` extra bytes lie between headers and pixels.
-inline std::vector<std::uint8_t> MakeBitmap(int width, int height, const std::vector<Rgb>& topDown,
-                                            std::uint32_t gap = 0) {
-  const auto stride = static_cast<std::uint32_t>((width * 3 + 3) / 4 * 4);
-  const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(height);
-  const std::uint32_t offset = 54 + gap;
-  std::vector<std::uint8_t> b(offset + pixelBytes, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  b = WithLittleEndian(b, 2, offset + pixelBytes, 4);
-  b = WithLittleEndian(b, 10, offset, 4);
-  b = WithLittleEndian(b, 14, 40, 4);
-  b = WithLittleEndian(b, 18, static_cast<std::uint32_t>(width), 4);
-  b = WithLittleEndian(b, 22, static_cast<std::uint32_t>(height), 4);
-  b = WithLittleEndian(b, 26, 1, 2);
-  b = WithLittleEndian(b, 28, 24, 2);
-  b = WithLittleEndian(b, 34, pixelBytes, 4);
-  for (int row = 0; row < height; ++row) {
-    const int y = height - 1 - row;  // stored bottom row first
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = topDown[static_cast<std::size_t>(y * width + x)];
-      const std::size_t at =
-          offset + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x) * 3;
-      b[at] = static_cast<std::uint8_t>(BlueOf(c));
-      b[at + 1] = static_cast<std::uint8_t>(GreenOf(c));
-      b[at + 2] = static_cast<std::uint8_t>(RedOf(c));
-    }
-    // Padding bytes that a careless reader would take for pixels.
-    for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < stride; ++pad) {
-      b[offset + static_cast<std::size_t>(row) * stride + pad] = 0xEE;
-    }
-  }
-  return b;
-}
-
 inline Picture MakePicture(int width, int height, std::vector<Rgb> pixels,
                            std::optional<Rgb> transparent = std::nullopt) {
   return Picture{width, height, std::move(pixels), transparent};
+}
+
+// A 24-bit bottom-up bitmap of these pixels (row by row from the top), with `gap` extra bytes
+// between the headers and the pixels and padding bytes that a careless reader would take for
+// pixels.
+inline std::vector<std::uint8_t> MakeBitmap(int width, int height, const std::vector<Rgb>& topDown,
+                                            std::uint32_t gap = 0) {
+  return EncodeBmp(MakePicture(width, height, topDown),
+                   {.gapBeforePixels = gap, .paddingByte = 0xEE});
 }
 
 // Perceived lightness, enough to tell the yellow-green end of a droplet from its green end.

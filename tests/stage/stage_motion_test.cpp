@@ -15,7 +15,6 @@ namespace vintello {
 namespace {
 
 using test::CreateOpaque;
-using test::EncodeBmp;
 using test::EventLog;
 using test::Filled;
 using test::Sketch;

@@ -13,7 +13,6 @@ namespace vintello {
 namespace {
 
 using test::CreateOpaque;
-using test::EncodeBmp;
 using test::EventLog;
 using test::Filled;
 using test::Sketch;

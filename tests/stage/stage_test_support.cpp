@@ -27,10 +27,6 @@ Rgb ColourOf(char c) {
   }
 }
 
-void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 std::string Join(std::initializer_list<std::int32_t> numbers, std::string_view name) {
   std::string text(name);
   for (std::int32_t n : numbers) {
@@ -59,39 +55,6 @@ Picture Filled(int width, int height, Rgb colour) {
   p.height = height;
   p.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
   return p;
-}
-
-std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
-  const auto rowBytes = static_cast<std::uint32_t>((picture.width * 3 + 3) / 4 * 4);
-  const auto dataBytes = rowBytes * static_cast<std::uint32_t>(picture.height);
-  constexpr std::uint32_t kDataOffset = 54;
-  std::vector<std::uint8_t> out{'B', 'M'};
-  PutLittleEndian(out, kDataOffset + dataBytes, 4);
-  PutLittleEndian(out, 0, 4);  // two reserved fields
-  PutLittleEndian(out, kDataOffset, 4);
-  PutLittleEndian(out, 40, 4);
-  PutLittleEndian(out, static_cast<std::uint32_t>(picture.width), 4);
-  PutLittleEndian(out, static_cast<std::uint32_t>(picture.height), 4);
-  PutLittleEndian(out, 1, 2);   // planes
-  PutLittleEndian(out, 24, 2);  // bits per pixel
-  PutLittleEndian(out, 0, 4);   // no compression
-  PutLittleEndian(out, dataBytes, 4);
-  PutLittleEndian(out, 3780, 4);
-  PutLittleEndian(out, 3780, 4);
-  PutLittleEndian(out, 0, 4);
-  PutLittleEndian(out, 0, 4);
-  for (int y = picture.height - 1; y >= 0; --y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const Rgb c = picture.At(x, y);
-      out.push_back(static_cast<std::uint8_t>(BlueOf(c)));
-      out.push_back(static_cast<std::uint8_t>(GreenOf(c)));
-      out.push_back(static_cast<std::uint8_t>(RedOf(c)));
-    }
-    for (auto pad = static_cast<std::uint32_t>(picture.width * 3); pad < rowBytes; ++pad) {
-      out.push_back(0);
-    }
-  }
-  return out;
 }
 
 OwnedTemplate::OwnedTemplate(std::vector<std::uint8_t> encoded,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/bitmap_encoding.h"
 #include "pictures/picture.h"
 #include "stage/object_template.h"
 #include "stage/stage.h"
@@ -27,9 +28,6 @@ inline constexpr Rgb kGrey = MakeRgb(128, 128, 128);
 // 'k' black, 'y' yellow.
 Picture Sketch(std::initializer_list<std::string_view> rows);
 Picture Filled(int width, int height, Rgb colour);
-
-// A 24-bit bottom-up Windows bitmap of `picture` (its transparent colour is not stored).
-std::vector<std::uint8_t> EncodeBmp(const Picture& picture);
 
 // An ObjectTemplate together with the encoded bytes its properties point at.
 struct OwnedTemplate {
