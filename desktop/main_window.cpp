@@ -84,32 +84,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::CreateControl(const ControlDescription& control, StageWidget::Clock& clock) {
   QWidget* widget = nullptr;
   switch (control.kind) {
-    case ControlKind::Label: {
-      auto* label = new Label(control, this);
-      switch (control.id) {
-        case ControlName::标签1:
-          controls_.标签1 = label;
-          break;
-        case ControlName::标签2:
-          controls_.标签2 = label;
-          break;
-        case ControlName::标签3:
-          controls_.标签3 = label;
-          break;
-        case ControlName::标签4:
-          controls_.标签4 = label;
-          break;
-        case ControlName::标签5:
-          controls_.标签5 = label;
-          break;
-        case ControlName::按钮1:
-        case ControlName::动画物体2:
-        case ControlName::动画框1:
-          break;  // not labels
-      }
-      widget = label;
+    case ControlKind::Label:
+      widget = *controls_.LabelSlot(control.id) = new Label(control, this);
       break;
-    }
     case ControlKind::PushButton:
       controls_.按钮1 = new QPushButton(FromUtf8(control.text), this);
       // Not the default button: Enter leaves it alone.
@@ -132,20 +109,8 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
   widget->setVisible(control.visible);
 }
 
-Label* MainWindow::LabelShowing(CaptionLabel label) const {
-  switch (label) {
-    case CaptionLabel::标签1:
-      return controls_.标签1;
-    case CaptionLabel::标签3:
-      return controls_.标签3;
-    case CaptionLabel::标签5:
-      return controls_.标签5;
-  }
-  return nullptr;
-}
-
 void MainWindow::ShowCaption(CaptionLabel label, const std::string& text) {
-  LabelShowing(label)->SetCaption(QString::fromStdString(text));
+  (*controls_.LabelSlot(ControlShowing(label)))->SetCaption(QString::fromStdString(text));
 }
 
 void MainWindow::RepaintStage(std::span<const PixelRect> areas,

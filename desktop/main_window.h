@@ -30,7 +30,6 @@ class MainWindow final : public QWidget, private FrontEnd {
 
  private:
   void CreateControl(const ControlDescription& control, StageWidget::Clock& clock);
-  Label* LabelShowing(CaptionLabel label) const;
   // Sizes the client area so that the frame, once the window manager has drawn one, measures
   // the described outer size, and puts the frame in the middle of the screen.
   void FitFrameAndCentre();

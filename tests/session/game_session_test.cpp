@@ -10,31 +10,21 @@
 #include "session/window_description.h"
 #include "tests/support/recording_front_end.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/scripted_session.h"
 
 namespace vintello {
 namespace {
 
 using testing::RecordingFrontEnd;
 using testing::ScriptedRandom;
-
-constexpr Rgb kFace = MakeRgb(239, 239, 239);
-
-// A tile's middle in stage pixels.
-int MiddleX(int tile) {
-  return ((tile - 1) % 6) * 60 + 30;
-}
-int MiddleY(int tile) {
-  return ((tile - 1) / 6) * 60 + 30;
-}
+using testing::TileMiddleX;
+using testing::TileMiddleY;
+constexpr Rgb kFace = testing::kFaceColour;
 
 // A session whose every draw comes from `draws`, over and over, started at 1000 ms.
 struct Played {
   explicit Played(std::vector<std::int32_t> draws)
-      : session(*state, frontEnd,
-                SessionSetup{kFace,
-                             std::make_unique<ScriptedRandom>(std::move(draws),
-                                                              ScriptedRandom::AfterScript::Repeat),
-                             1000}) {}
+      : session(*state, frontEnd, testing::RepeatingDraws(std::move(draws), 1000)) {}
   std::vector<CellState> Cells() const {
     std::vector<CellState> cells;
     for (int cell = 1; cell <= CellCount; ++cell) cells.push_back(state->Board[cell]);
@@ -79,7 +69,7 @@ TEST(GameSession, CaptionsBeforeTheFirstLevelAreTheWindowsOwn) {
 TEST(GameSession, EveryInputShowsItsChangesAndTicksRunOnlyWhileDropletsMove) {
   Played game({4});  // a board of full drops
   game.frontEnd.repainted.clear();
-  game.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  game.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
   EXPECT_FALSE(game.frontEnd.repainted.empty()) << "the burst tile and its droplets";
   EXPECT_EQ(game.frontEnd.keepTicking, std::vector<bool>{true});
   EXPECT_TRUE(game.session.ticking());
@@ -106,7 +96,7 @@ TEST(GameSession, TheFirstStepOfAPresssDropletsComes25MsAfterThePressEvenAfterId
   game.state->Board[15] = CellState::Drop4;
   // Long idle: the stage's clock must be set by the press, not left where it last ticked.
   game.session.AdvanceTo(50'000);
-  game.session.Press(MiddleX(15), MiddleY(15), false, 90'000);
+  game.session.Press(TileMiddleX(15), TileMiddleY(15), false, 90'000);
   const ObjectId up = 38;  // the press fan's second droplet flies up
   const std::int32_t topAtPress = game.session.stage().GetObjectTop(up);
   game.session.AdvanceTo(90'020);
@@ -117,7 +107,7 @@ TEST(GameSession, TheFirstStepOfAPresssDropletsComes25MsAfterThePressEvenAfterId
 
 TEST(GameSession, SecondPressOfADoubleClickIsNoPress) {
   Played game({1});
-  game.session.Press(MiddleX(8), MiddleY(8), true, 2000);
+  game.session.Press(TileMiddleX(8), TileMiddleY(8), true, 2000);
   EXPECT_EQ(game.state->Board[8], CellState::Drop1);
   EXPECT_EQ(game.state->Water, 10);
 }
@@ -129,12 +119,12 @@ TEST(GameSession, PressBetweenTicksRunsTheTicksDueBeforeIt) {
   Played late({4});
   Played ticked({4});
   for (Played* game : {&late, &ticked}) {
-    game->session.Press(MiddleX(15), MiddleY(15), false, 2000);
+    game->session.Press(TileMiddleX(15), TileMiddleY(15), false, 2000);
   }
   ticked.session.AdvanceTo(2100);
   EXPECT_EQ(ticked.state->Board[16], CellState::Cleared);
-  late.session.Press(MiddleX(16), MiddleY(16), false, 2100);
-  ticked.session.Press(MiddleX(16), MiddleY(16), false, 2100);
+  late.session.Press(TileMiddleX(16), TileMiddleY(16), false, 2100);
+  ticked.session.Press(TileMiddleX(16), TileMiddleY(16), false, 2100);
   EXPECT_EQ(late.state->Water, ticked.state->Water);
   for (std::int64_t t = 2116; t < 5000; t += 16) {
     late.session.AdvanceTo(t);
@@ -149,7 +139,7 @@ TEST(GameSession, PressBetweenTicksRunsTheTicksDueBeforeIt) {
 TEST(GameSession, RestartStartsLevelOneAgainWithTheNextDraws) {
   Played game({0, 1, 2, 3, 4, 2, 1});
   const std::vector<CellState> first = game.Cells();
-  game.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  game.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
   game.session.ClickRestart(3000);
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签1], "10");
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");

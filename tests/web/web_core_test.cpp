@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "session/game_session.h"
 #include "session/window_description.h"
-#include "tests/support/scripted_random.h"
+#include "tests/support/scripted_session.h"
 #include "web/canvas_pixels.h"
 #include "web/layout_json.h"
 #include "web/page_front_end.h"
@@ -110,25 +110,15 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
 
 // ---- The page's front end, as a session shows it the game ----
 
-constexpr Rgb kFace = MakeRgb(239, 239, 239);
-
-// A tile's middle in stage pixels.
-int MiddleX(int tile) {
-  return ((tile - 1) % 6) * 60 + 30;
-}
-int MiddleY(int tile) {
-  return ((tile - 1) / 6) * 60 + 30;
-}
+using testing::TileMiddleX;
+using testing::TileMiddleY;
+constexpr Rgb kFace = testing::kFaceColour;
 
 // A page's game: the session, and the front end it shows the canvas and captions to. Every
 // draw comes from `draws`, over and over.
 struct PageGame {
   explicit PageGame(std::vector<std::int32_t> draws)
-      : session(*state, frontEnd,
-                SessionSetup{kFace,
-                             std::make_unique<testing::ScriptedRandom>(
-                                 std::move(draws), testing::ScriptedRandom::AfterScript::Repeat),
-                             1000}) {}
+      : session(*state, frontEnd, testing::RepeatingDraws(std::move(draws), 1000)) {}
   std::uint32_t CanvasPixelAt(int x, int y) const {
     const auto bytes = frontEnd.canvas().bytes();
     const std::size_t at = (static_cast<std::size_t>(y) * frontEnd.canvas().width() + x) * 4;
@@ -164,8 +154,8 @@ TEST(PageFrontEnd, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
   EXPECT_EQ(page.CanvasPixelAt(0, 200), kFace);
   const std::span<const std::uint32_t> stage = page.session.StagePixels();
   for (int tile = 1; tile <= 36; ++tile) {
-    const int x = MiddleX(tile);
-    const int y = MiddleY(tile);
+    const int x = TileMiddleX(tile);
+    const int y = TileMiddleY(tile);
     EXPECT_EQ(page.CanvasPixelAt(x, y), stage[static_cast<std::size_t>(y) * 362 + x] & 0xFFFFFFu)
         << "tile " << tile;
     EXPECT_NE(page.CanvasPixelAt(x, y), kFace) << "tile " << tile;
@@ -177,8 +167,8 @@ TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
   // Every draw 1: a board of size-1 drops.
   PageGame page({1});
   page.TakeChangedAreas();
-  const std::uint32_t before = page.CanvasPixelAt(MiddleX(8) + 5, MiddleY(8) - 5);
-  page.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  const std::uint32_t before = page.CanvasPixelAt(TileMiddleX(8) + 5, TileMiddleY(8) - 5);
+  page.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
   EXPECT_EQ(page.state->Board[8], CellState::Drop2);
   EXPECT_EQ(page.captions["标签1"], "9");
   const std::vector<PixelRect> changed = page.TakeChangedAreas();
@@ -187,7 +177,7 @@ TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
     EXPECT_GE(r.left, 55);
     EXPECT_LE(r.left + r.width, 130);
   }
-  EXPECT_NE(page.CanvasPixelAt(MiddleX(8) + 5, MiddleY(8) - 5), before);
+  EXPECT_NE(page.CanvasPixelAt(TileMiddleX(8) + 5, TileMiddleY(8) - 5), before);
   page.session.AdvanceTo(2100);
   EXPECT_FALSE(page.frontEnd.ticking());
 }
@@ -195,7 +185,7 @@ TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
 TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
   // Every first draw 4: a board of full drops, so a press on tile 8 sets off chain bursts.
   PageGame page({4});
-  page.session.Press(MiddleX(8), MiddleY(8), false, 2000);
+  page.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
   EXPECT_EQ(page.state->Board[8], CellState::Cleared);
   EXPECT_EQ(page.session.stage().CountObjects(), 36 + 4);
   EXPECT_TRUE(page.frontEnd.ticking());

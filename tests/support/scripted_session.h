@@ -1,0 +1,31 @@
+// Starting a game session on scripted boards, and aiming at its tiles, for tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "session/game_session.h"
+#include "tests/support/scripted_random.h"
+
+namespace vintello::testing {
+
+inline constexpr Rgb kFaceColour = MakeRgb(239, 239, 239);
+
+// A session's setup whose every draw comes from `draws`, over and over.
+inline SessionSetup RepeatingDraws(std::vector<std::int32_t> draws, std::int64_t nowMs) {
+  return SessionSetup{kFaceColour,
+                      std::make_unique<ScriptedRandom>(std::move(draws),
+                                                       ScriptedRandom::AfterScript::Repeat),
+                      nowMs};
+}
+
+// The middle of tile `tile` (1 to 36) in stage pixels, which no neighbour overlaps.
+inline int TileMiddleX(int tile) {
+  return ((tile - 1) % 6) * 60 + 30;
+}
+inline int TileMiddleY(int tile) {
+  return ((tile - 1) / 6) * 60 + 30;
+}
+
+}  // namespace vintello::testing
