@@ -19,9 +19,9 @@
 namespace vintello {
 
 struct SessionSetup {
-  Rgb faceColour = MakeRgb(239, 239, 239);  // the stage's background: the window's face colour
-  std::unique_ptr<RandomSource> random;     // the level generator's draws
-  std::int64_t nowMs = 0;                   // the front end's clock at start
+  Rgb faceColour;                        // the stage's background: the window's face colour
+  std::unique_ptr<RandomSource> random;  // the level generator's draws; never null
+  std::int64_t nowMs = 0;                // the front end's clock at start
 };
 
 class GameSession {
@@ -57,7 +57,6 @@ class GameSession {
   Stage& stage() { return *stage_; }
   const Stage& stage() const { return *stage_; }
   Game& game() { return *game_; }
-  RandomSource& random() { return *random_; }
 
  private:
   class CaptionRelay;
