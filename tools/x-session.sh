@@ -3,6 +3,7 @@
 # that reports and counts failures, and `start_x_session WIDTH HEIGHT`: a private Xvfb with
 # openbox managing it, DISPLAY exported. Waits on the server and the window manager themselves,
 # never on the clock.
+# shellcheck shell=bash
 
 work=$(mktemp -d)
 started=()
