@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the stage's tick, its drawing, picture decoding and shaping, and whole chain
 // reactions settled on virtual time.
 #include <benchmark/benchmark.h>

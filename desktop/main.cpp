@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vintello: starts the platform, the game's state and the main window, and runs until it closes.
 #include <QApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assembling a running game from the window's description, and running it on a front end's
 // input and clock.
 #include "session/game_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader finds in the main window through Qt's accessibility interfaces: every
 // control named, the water and the level offered as numbers, and what the game changes read back
 // as it now stands. (The change notifications themselves go nowhere on the offscreen platform,

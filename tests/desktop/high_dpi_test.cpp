@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, set before Qt starts): the
 // same layout in logical pixels, the stage enlarged pixel for pixel with nothing smoothed, the
 // labels' text drawn twice as large in the same places, and presses at any point, whole or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on Qt's offscreen platform: its controls, their looks as painted, the keys it
 // answers, and presses reaching the game. The stage runs on a clock that the tests move.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
 # a double-click counting once. Starts its own Xvfb and openbox and ends all it started.

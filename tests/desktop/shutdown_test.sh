@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Closing the window in the middle of a chain reaction, once by Esc and once by the window
 # manager's close (what the close button does): the program exits with status 0 and frees its
 # game state exactly once, counted by gdb from outside; built with AddressSanitizer, it also

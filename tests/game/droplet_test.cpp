@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Droplets on the board: fans, hits, border crossings, chain reactions, bonus and level end.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game fixture: a real session, scripted draws, and the captions and events recorded.
 #include "tests/game/game_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level generator under scripted draws: limits, second draws, counters and labels.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presses on tiles: the outcome of every cell value, the free next level and no water.
 #include "tests/game/game_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures built into the program: they decode to their sizes, carry the headers the game
 // relies on and look like what they stand for.
 #include <gtest/gtest.h>

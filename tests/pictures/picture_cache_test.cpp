@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharing pictures: equal bytes and modes give one picture, anything else another; the least
 // recently used picture goes first; shaped pictures are shared per source, turn and angle.
 #include <gtest/gtest.h>

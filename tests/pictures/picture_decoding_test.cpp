@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding bitmaps and JPEGs: exact pixels from hand-made bitmaps, and no picture (and no crash)
 // from any damaged, forged or foreign bytes.
 #include <gtest/gtest.h>

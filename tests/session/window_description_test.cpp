@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's description as data: the order, the overlaps it allows, its tab stops, the texts
 // the font must cover, and the droplets that its template makes on a real stage.
 #include <gtest/gtest.h>

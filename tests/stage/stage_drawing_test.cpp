@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing, hit testing and presses on a small stage of overlapping pictures.
 #include <gtest/gtest.h>
 

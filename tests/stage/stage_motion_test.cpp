@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's own motion on virtual time: step timing, exact steps, turning, and the outside,
 // border and collision tests with their events, including handlers that change the stage.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's objects: identifiers, the layered list, templates, copies, pictures and unknown
 // identifiers.
 #include <gtest/gtest.h>

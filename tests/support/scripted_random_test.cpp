@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted draws that tests and the page's test build play back: the list inside the range
 // asked for, over and over, and the list as the page's address writes it.
 #include "tests/support/scripted_random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a game session on scripted boards, and aiming at its tiles, for tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves the desktop window as Qt paints it, for a fixed list of draws and optional presses, so
 // that the browser tests can compare the web page with it pixel by pixel.
 //
