@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/game_state.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game_state.h"
 
 namespace {
 

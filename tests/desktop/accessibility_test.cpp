@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/game.h"
-#include "tests/desktop/accessibility_test.h"
 #include "desktop/main_window.h"
+#include "game/game.h"
 #include "session/window_description.h"
+#include "tests/desktop/accessibility_test.h"
 
 namespace vintello {
 namespace {

@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/game.h"
-#include "tests/desktop/high_dpi_test.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game.h"
 #include "session/window_description.h"
+#include "tests/desktop/high_dpi_test.h"
 
 namespace vintello {
 namespace {

@@ -18,11 +18,11 @@
 #include <memory>
 
 #include "assets/fonts/label_font.h"
-#include "game/game.h"
-#include "tests/desktop/main_window_test.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game.h"
 #include "session/window_description.h"
+#include "tests/desktop/main_window_test.h"
 
 namespace vintello {
 namespace {

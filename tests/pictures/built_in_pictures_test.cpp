@@ -13,8 +13,8 @@
 
 #include "assets/built_in_pictures.h"
 #include "assets/window_icon.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "assets/built_in_pictures.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
 #include "pictures/picture_cache.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "assets/built_in_pictures.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "stage/stage.h"
 #include "session/window_description.h"
+#include "stage/stage.h"
 
 namespace vintello {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/stage_test_support.h"
 #include "stage/stage.h"
+#include "tests/stage/stage_test_support.h"
 
 namespace vintello {
 namespace {

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "game/game_state.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game_state.h"
 #include "tests/support/scripted_random.h"
 
 int main(int argc, char* argv[]) {
