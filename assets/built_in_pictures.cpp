@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile and droplet pictures, taken from the files committed beside this one.
 #include "assets/built_in_pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures built into the program at build time; the game reads no files.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run as `cmake -DINPUT=<file> -DOUTPUT=<header> -DSYMBOL=<name> -P embed_file.cmake`: writes a
 # header defining vintello::embedded::<name>, a byte array holding the file's contents.
 foreach(var INPUT OUTPUT SYMBOL)

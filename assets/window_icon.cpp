@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window icon, taken from icon.bmp beside this file.
 #include "assets/window_icon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon, built into the program.
 #pragma once
 

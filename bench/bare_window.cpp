@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor for start-up time and memory: a bare Qt Widgets window with one label and
 // one button, about the size of the game's window and with texts of the same script.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches what a program puts on an X screen, for bench/run. It sleeps on X events instead of
 // polling: the Damage extension reports every drawing into the watched window.
 //

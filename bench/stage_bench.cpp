@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the stage's tick, its drawing, picture decoding and shaping, and whole chain
 // reactions settled on virtual time.
 #include <benchmark/benchmark.h>
@@ -121,8 +122,9 @@ BENCHMARK(BM_TickWithAdvancingDroplets)->Arg(0)->Arg(4)->Arg(40)->Arg(200)->UseM
 
 // A press on tile 1 of the board of 29 full drops, settled tick by tick on the program's 5 ms
 // timer until nothing moves. `drawn` plays it through the session as a front end does, which
-// composes and hands over the changed areas after every tick; otherwise the stage alone ticks. Counters: game seconds played per wall-clock second and per second
-// of processor time, bursts and ticks per chain.
+// composes and hands over the changed areas after every tick; otherwise the stage alone ticks.
+// Counters: game seconds played per wall-clock second and per second of processor time, bursts and
+// ticks per chain.
 void BM_WholeChainReaction(benchmark::State& bench) {
   const bool drawn = bench.range(0) != 0;
   double simulatedMs = 0;

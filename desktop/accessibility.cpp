@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accessible interfaces of the window's labels and the names of its controls.
 #include "desktop/accessibility.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What screen readers learn about the main window: names for the controls whose captions do not
 // say what they are, and the water and level labels read as numbers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting of the window's labels.
 #include "desktop/label.h"
 

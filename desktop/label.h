@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A label as the window's description has it: its whole area in the face colour and one line of
 // text in its own font, colour and alignment, cut at the edges rather than wrapped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the embedded face and making the labels' fonts.
 #include "desktop/label_font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The labels' font: the face the window asks for by name, and the embedded face that stands in
 // for it wherever it is not installed.
 #pragma once

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Vintello: starts the platform, the game's state and the main window, and runs until it closes.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/game_state.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game_state.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window and the binding of its controls to the game.
 #include "desktop/main_window.h"
 

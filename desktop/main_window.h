@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: builds the controls from the window's description, shows the game session
 // that runs behind them, and keeps its outer frame at the described size, centred on the screen.
 #pragma once

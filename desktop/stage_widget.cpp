@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting, presses and the timer of 动画框1.
 #include "desktop/stage_widget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 动画框1 on screen: shows the session's stage 1:1, hands it the left-button presses and runs its
 // timer while anything on it moves.
 #pragma once

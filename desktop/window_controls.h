@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of the main window, as the window creates them from its description.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to picture decoding and shaping: both formats, both transparency
 // modes, every mirroring and every quarter turn, plus one turn that needs resampling.
 #include <cstddef>

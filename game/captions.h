@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The labels whose captions the game writes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Droplets: the fans a burst throws, what a droplet does to the tile it reaches, and the end of
 // a level when the last droplet leaves a cleared board.
 #include "game/game.h"

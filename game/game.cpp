@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the board's tile objects and the restart button.
 #include "game/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's routines: start-up, the level generator, presses, droplets and level completion.
 // They act on one GameState and on the stage 动画框1, the template 动画物体2 and the labels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide GameState: made once at start-up, freed once when the program ends.
 #include "game/game_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's one state record, its cells, and its life from start-up to the end of the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NewLevel: counts the level up and fills the board with freshly drawn cells.
 #include <optional>
 

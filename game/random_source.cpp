@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level generator's random source: a Mersenne Twister reseeded from the tick count.
 #include "game/random_source.h"
 

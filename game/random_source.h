@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pseudo-random integer source behind the level generator.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers behind the game's rules, each named once.
 #pragma once
 

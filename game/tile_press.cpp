@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HandleTilePress: the player's only move.
 #include "game/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows bitmaps: every header field is checked against the bytes before a pixel is read.
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap laid out byte by byte.
 #include "pictures/bitmap_encoding.h"
 

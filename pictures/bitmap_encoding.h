@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a picture as the 24-bit Windows bitmap that DecodePicture reads: for the tool that draws
 // the pictures built into the program, and for tests that need bitmaps of their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG through libjpeg from memory. libjpeg reports errors by calling back; the callbacks here
 // longjmp out of it, so the frames between a setjmp and libjpeg hold nothing with a destructor.
 #include <csetjmp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoded pictures as the stage holds them: opaque RGB pixels and an optional transparent colour.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Least-recently-used lists: the caches hold a few dozen pictures, so a linear scan that
 // compares hashes first is as fast as a map and far simpler.
 #include "pictures/picture_cache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shares decoded and shaped pictures between objects that show the same one.
 #pragma once
 

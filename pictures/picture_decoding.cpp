@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recognises the format by its first bytes and applies the transparency mode.
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two encoded formats that the decoder reads; each gives no picture for bytes it cannot take.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mirroring and turning pictures. Quarter turns move pixels exactly; other angles sample the
 // nearest source pixel into the box that encloses the turned picture.
 #include <cmath>

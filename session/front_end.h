@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a front end does for the game session: show what the game changed, and keep calling the
 // session's clock while anything moves.
 #pragma once

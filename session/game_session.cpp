@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Assembling a running game from the window's description, and running it on a front end's
 // input and clock.
 #include "session/game_session.h"
@@ -15,7 +16,8 @@ namespace vintello {
 class GameSession::CaptionRelay final : public Captions {
  public:
   explicit CaptionRelay(FrontEnd& frontEnd) : frontEnd_(frontEnd) {
-    for (const CaptionLabel label : {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
+    for (const CaptionLabel label :
+         {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
       Text(label) = DescriptionOf(ControlShowing(label)).text;
     }
   }
@@ -50,10 +52,9 @@ GameSession::GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setu
       dropletTemplate_(std::make_unique<ObjectTemplate>(DropletTemplateProperties())),
       random_(std::move(setup.random)),
       captions_(std::make_unique<CaptionRelay>(frontEnd)),
-      game_(std::make_unique<Game>(state,
-                                   GameSurroundings{*stage_, *dropletTemplate_, *captions_,
-                                                    *random_, std::string(CreditLine),
-                                                    BuiltInTilePictures})),
+      game_(std::make_unique<Game>(
+          state, GameSurroundings{*stage_, *dropletTemplate_, *captions_, *random_,
+                                  std::string(CreditLine), BuiltInTilePictures})),
       timer_(*stage_, setup.nowMs) {
   assert(random_ != nullptr);
   BindStageEvents();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running game, as every front end plays it: the game state, the stage 动画框1, the template
 // 动画物体2, the labels' captions, the random source, the binding of the stage's events to the
 // game's handlers, and the stage's timer. A front end hands it presses, clicks of 按钮1 and the

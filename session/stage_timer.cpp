@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the stage's 5 ms ticks on a front end's clock.
 #include "session/stage_timer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's timer: runs its 5 ms ticks on whatever clock the front end has. A front end calls
 // in as often as it can (a desktop timer every 5 ms, a page once per animation frame); each call
 // runs, at their own times, the ticks that fell due since the last one, so droplets step on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of the window's description that are not plain constants.
 #include "session/window_description.h"
 

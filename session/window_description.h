@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's fixed description: its controls in creation order, their places, texts and
 // looks, and the stored properties of the droplet template. Free of Qt so plain tests can read it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes a template's picture once, with the transparency its properties ask for.
 #include "stage/object_template.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hidden animation object whose stored properties new stage objects copy (动画物体2 is one).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's objects: identifiers, the layered list, properties, pictures and turning.
 #include "stage/stage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage (动画框): numbered picture objects in layers, drawn into a pixel buffer, hit-tested
 // per pixel and moved by the stage itself on the time its owner passes in. No clock is read here.
 #pragma once

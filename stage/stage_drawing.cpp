@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the stage into its pixel buffer, area by area, and finding what lies under a point.
 #include <algorithm>
 #include <utility>

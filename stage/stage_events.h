@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The events the stage raises. Each is called synchronously; an unset one is not raised.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel-exact tests between placed pictures and boxes; the box test comes first so that most
 // pairs cost four comparisons.
 #include "stage/stage_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Half-open pixel boxes in 64-bit stage coordinates, so that far-flung places never overflow.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's own motion: timed steps along each object's angle, then the outside, border and
 // collision tests with their events, in that order.
 #include <algorithm>

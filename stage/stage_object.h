@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One object on the stage, as the stage's own source files share it.
 #pragma once
 

@@ -1,8 +1,10 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that drive the program in a real X server. Gives them a scratch folder
 # ($work), a list of processes to end when the script exits (add pids to `started`), a `check`
 # that reports and counts failures, and `start_x_session WIDTH HEIGHT`: a private Xvfb with
 # openbox managing it, DISPLAY exported. Waits on the server and the window manager themselves,
 # never on the clock.
+# shellcheck shell=bash
 
 work=$(mktemp -d)
 started=()

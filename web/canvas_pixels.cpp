@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting the stage's pixels for a canvas.
 #include "web/canvas_pixels.h"
 

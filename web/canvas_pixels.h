@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's pixels in the byte order of a canvas's image data (red, green, blue, alpha), kept
 // up to date one changed area at a time so that the page redraws only what changed.
 #pragma once

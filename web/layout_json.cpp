@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the window's description as JSON.
 #include "web/layout_json.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's description as JSON, for the page that builds its labels, button and canvas
 // from it: the page holds no place, size, font or colour of its own.
 #pragma once

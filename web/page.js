@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the window from the program's description, draws the stage on a canvas, passes presses,
 // clicks, Esc and the clock to the game, and shows the captions that the game writes.
 'use strict';

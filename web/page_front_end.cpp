@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the session shows, kept for the page.
 #include "web/page_front_end.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the game session, free of Emscripten so native tests can drive it: keeps the
 // canvas bytes up to date, collects the areas the page must redraw, and passes captions on.
 #pragma once

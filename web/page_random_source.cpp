@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's random source: seeded from the browser's clock, as the desktop's is from the
 // system's tick count.
 #include "web/page_random_source.h"

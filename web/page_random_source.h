@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level generator's random source on the page. The program links one of two definitions:
 // the page's own (page_random_source.cpp), or the scripted draws of the build that the page's
 // tests load (tests/web).

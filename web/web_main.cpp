@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's entry points into the game: start, presses, 按钮1, the clock, the canvas pixels,
 // closing, and a few read-only values for the page's tests. Captions go out to the page's labels.
 #include <emscripten/emscripten.h>

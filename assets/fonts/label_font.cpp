@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The labels' stand-in font, taken from VintelloRounded-Bold.otf beside this file.
 #include "assets/fonts/label_font.h"
 

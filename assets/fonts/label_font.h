@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The labels' stand-in font, built into the program.
 #pragma once
 

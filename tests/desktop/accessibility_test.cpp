@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader finds in the main window through Qt's accessibility interfaces: every
 // control named, the water and the level offered as numbers, and what the game changes read back
 // as it now stands. (The change notifications themselves go nowhere on the offscreen platform,
@@ -10,10 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/game.h"
-#include "tests/desktop/accessibility_test.h"
 #include "desktop/main_window.h"
+#include "game/game.h"
 #include "session/window_description.h"
+#include "tests/desktop/accessibility_test.h"
 
 namespace vintello {
 namespace {

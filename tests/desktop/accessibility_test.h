@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accessibility test cases; kept apart so that moc reads Qt's headers only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, set before Qt starts): the
 // same layout in logical pixels, the stage enlarged pixel for pixel with nothing smoothed, the
 // labels' text drawn twice as large in the same places, and presses at any point, whole or
@@ -13,11 +14,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/game.h"
-#include "tests/desktop/high_dpi_test.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game.h"
 #include "session/window_description.h"
+#include "tests/desktop/high_dpi_test.h"
 
 namespace vintello {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on Qt's offscreen platform: its controls, their looks as painted, the keys it
 // answers, and presses reaching the game. The stage runs on a clock that the tests move.
 #include <QApplication>
@@ -17,11 +18,11 @@
 #include <memory>
 
 #include "assets/fonts/label_font.h"
-#include "game/game.h"
-#include "tests/desktop/main_window_test.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game.h"
 #include "session/window_description.h"
+#include "tests/desktop/main_window_test.h"
 
 namespace vintello {
 namespace {

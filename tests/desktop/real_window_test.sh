@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
 # a double-click counting once. Starts its own Xvfb and openbox and ends all it started.
@@ -18,6 +19,7 @@ for tool in openbox xdotool xprop xwininfo xev import convert compare; do
     { echo "FAILED: $tool is missing (packages openbox xdotool x11-utils imagemagick)"; exit 1; }
 done
 
+# shellcheck source=../../tools/x-session.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../tools/x-session.sh"
 start_x_session "$screen_width" "$screen_height"
 
@@ -109,8 +111,8 @@ press_and_settle() {  # press_and_settle CLICKS WATERCROP
   xdotool mousemove "$((client_x + x))" "$((client_y + y))"
   xdotool click --repeat "$clicks" --delay 60 1
   xdotool key Tab
-  local attempt
-  for attempt in $(seq 1 100); do
+  local _
+  for _ in $(seq 1 100); do
     shot after
     crop after 384 12 144 48 button
     crop after 384 101 144 104 "$out"
@@ -121,8 +123,8 @@ press_and_settle() {  # press_and_settle CLICKS WATERCROP
 
 # Takes the picture of the window as it starts, once its first paint has reached the screen.
 shoot_start() {
-  local attempt
-  for attempt in $(seq 1 100); do
+  local _
+  for _ in $(seq 1 100); do
     shot start
     crop start 384 101 144 104 water_at_start
     [[ $(green_ink water_at_start) -gt 100 ]] && return 0
@@ -146,8 +148,10 @@ start_app
 check "window fitted: outer frame ${outer_width}x${outer_height}, centred" await_on_window "$window" frame_is_final
 echo "   outer frame ${frame_width}x${frame_height} at ${frame_left},${frame_top}"
 hints=$(xprop -id "$window" _MOTIF_WM_HINTS WM_NORMAL_HINTS _NET_WM_ALLOWED_ACTIONS)
-motif=($(grep -o '0x[0-9a-f]*' <<<"$hints" | head -3))
+mapfile -t motif < <(grep -o '0x[0-9a-f]*' <<<"$hints" | head -3)
+# shellcheck disable=SC2016  # the inner shell expands "$1"
 check "no maximise offered" bash -c '! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$1"' _ "$hints"
+# shellcheck disable=SC2016  # the inner shell expands "$1"
 check "no resizing: minimum size equals maximum size" bash -c '
   min=$(grep -o "minimum size: [0-9]* by [0-9]*" <<<"$1" | grep -o "[0-9].*")
   max=$(grep -o "maximum size: [0-9]* by [0-9]*" <<<"$1" | grep -o "[0-9].*")
@@ -157,6 +161,7 @@ check "no resizing: minimum size equals maximum size" bash -c '
 check "program asks for close and menu only, no minimise or maximise" \
   test $((motif[1] & 8)) -eq 0 -a $((motif[1] & 16)) -eq 0 -a $((motif[1] & 32)) -ne 0 \
   -a $((motif[2] & 32)) -eq 0 -a $((motif[2] & 64)) -eq 0 -a $((motif[2] & 16)) -ne 0
+# shellcheck disable=SC2016  # the inner shell expands "$1"
 check "the window shows in the task bar and is not on top" bash -c '
   ! xprop -id "$1" _NET_WM_STATE | grep -qE "SKIP_TASKBAR|_NET_WM_STATE_ABOVE"' _ "$window"
 

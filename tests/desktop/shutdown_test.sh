@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Closing the window in the middle of a chain reaction, once by Esc and once by the window
 # manager's close (what the close button does): the program exits with status 0 and frees its
 # game state exactly once, counted by gdb from outside; built with AddressSanitizer, it also
@@ -28,6 +29,7 @@ if ldd "$app" | grep -q libasan; then
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../sanitizer/lsan.supp}
 fi
 
+# shellcheck source=../../tools/x-session.sh
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../tools/x-session.sh"
 
 readonly screen_width=1024 screen_height=768 outer_width=546 outer_height=438
@@ -55,9 +57,9 @@ read_full_drops() {
 # The program centres its frame once the window manager has framed the window; until then the
 # window may still move under the pointer.
 window_in_place() {
-  local extents left right top bottom info
+  local extents left top info
   extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' || true)
-  IFS=', ' read -r left right top bottom <<<"${extents:-0, 0, 0, 0}"
+  IFS=', ' read -r left _ top _ <<<"${extents:-0, 0, 0, 0}"
   info=$(xwininfo -id "$window")
   [[ $(($(awk '/Absolute upper-left X/ {print $4}' <<<"$info") - left)) -eq \
     $(((screen_width - outer_width) / 2)) &&
@@ -149,7 +151,7 @@ EOF
   wait "$gdb_pid" || true
   release_calls=$(hits 1)
   in_flight=$(($(hits 2) - 1 - $(hits 3)))
-  exit_code=$(sed -n 's/^\$1 = //p' "$work/gdb.log")
+  exit_code=$(sed -n 's/^[$]1 = //p' "$work/gdb.log")
   echo "   ReleaseGameState calls: $release_calls; droplets on the stage at the close:" \
     "$in_flight; exit status: ${exit_code:-none}"
   grep -q '^\[Inferior 1 (process [0-9]*) exited' "$work/gdb.log"

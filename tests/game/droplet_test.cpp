@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Droplets on the board: fans, hits, border crossings, chain reactions, bonus and level end.
 #include <algorithm>
 
@@ -191,7 +192,8 @@ TEST_F(DropletTest, APressSetsOffAKnownChain) {
   PressTile(14);
   Settle();
 
-  const std::map<int, CellState> expected{{8, Drop4}, {14, Cleared}, {15, Cleared}, {16, Drop3}, {20, Drop1}};
+  const std::map<int, CellState> expected{
+      {8, Drop4}, {14, Cleared}, {15, Cleared}, {16, Drop3}, {20, Drop1}};
   for (auto [cell, value] : expected) EXPECT_EQ(state().Board[cell], value) << "cell " << cell;
   EXPECT_EQ(state().Water, 4);
   EXPECT_EQ(state().Remaining, 3);
@@ -208,7 +210,8 @@ TEST_F(DropletTest, APressBurstThenThreeChainBurstsPayOnceAtTheSecondAndLeaveOne
   state().BonusCounter = 0;
   std::vector<std::int32_t> waterAtEachBurst;
   const auto hit = stage().events().碰撞到物体;
-  stage().events().碰撞到物体 = [&](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t h) {
+  stage().events().碰撞到物体 = [&](std::int32_t m, std::int32_t x, std::int32_t y,
+                                    std::int32_t h) {
     const bool burst = h <= CellCount && state().Board[h] == Drop4;
     hit(m, x, y, h);
     if (burst) waterAtEachBurst.push_back(state().Water);
@@ -224,7 +227,8 @@ TEST_F(DropletTest, APressBurstThenThreeChainBurstsPayOnceAtTheSecondAndLeaveOne
 }
 
 TEST_F(DropletTest, PressBurstsRaiseTheCounterPastTwoAndTheNextChainBurstPays) {
-  SetBoard(BoardOf(Cleared, {{1, Drop4}, {6, Drop4}, {31, Drop4}, {15, Drop4}, {16, Drop4}, {26, Drop1}}));
+  SetBoard(BoardOf(Cleared,
+                   {{1, Drop4}, {6, Drop4}, {31, Drop4}, {15, Drop4}, {16, Drop4}, {26, Drop1}}));
   state().BonusCounter = 0;
   for (ObjectId tile : {1, 6, 31}) PressTile(tile);
   Settle();
@@ -242,7 +246,8 @@ TEST_F(DropletTest, AClearedBoardStartsTheNextLevelWhenTheLastDropletLeavesByThe
   SetBoard(BoardOf(Cleared, {{15, Drop4}}));
   std::vector<std::pair<int, std::int32_t>> dropletsAndLevelAtEachCrossing;
   const auto border = stage().events().碰撞到边界;
-  stage().events().碰撞到边界 = [&](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t e) {
+  stage().events().碰撞到边界 = [&](std::int32_t m, std::int32_t x, std::int32_t y,
+                                    std::int32_t e) {
     border(m, x, y, e);
     dropletsAndLevelAtEachCrossing.emplace_back(DropletCount(), state().Level);
   };
@@ -284,7 +289,8 @@ TEST_F(DropletTest, DropletsInFlightAtARestartActOnTheNewBoard) {
 
   // The four droplets from tile 15 grew its neighbours on the new board; the one going up
   // passed the cleared tiles 9 and 3.
-  const std::map<int, CellState> expected{{9, Cleared}, {14, Drop2}, {15, Drop1}, {16, Drop2}, {21, Drop2}};
+  const std::map<int, CellState> expected{
+      {9, Cleared}, {14, Drop2}, {15, Drop1}, {16, Drop2}, {21, Drop2}};
   for (auto [cell, value] : expected) EXPECT_EQ(state().Board[cell], value) << "cell " << cell;
   EXPECT_EQ(state().Level, 1);
   ExpectConsistent("after the restart");

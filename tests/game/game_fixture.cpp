@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game fixture: a real session, scripted draws, and the captions and events recorded.
 #include "tests/game/game_fixture.h"
 
@@ -14,7 +15,7 @@ constexpr std::array<std::pair<int, int>, 5> TilePictureSizes{
 
 std::string Join(const char* what, std::initializer_list<std::int32_t> values) {
   std::string text = what;
-  for (std::int32_t v : values) text += " " + std::to_string(v);
+  for (std::int32_t v : values) text.append(" ").append(std::to_string(v));
   return text;
 }
 

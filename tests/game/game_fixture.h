@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game session with scripted draws and a recording front end, driven on virtual time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which object a press reaches on the real board: overlapping tiles, uncovered pixels, and the
 // droplet's transparent white corner against its near-white edge.
 #include "tests/game/game_fixture.h"

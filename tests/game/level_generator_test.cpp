@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level generator under scripted draws: limits, second draws, counters and labels.
 #include <vector>
 
@@ -64,7 +65,11 @@ std::vector<GeneratedBoard> Boards() {
       {"a second-drawn 4 is not counted against the limit of 4s", ScriptedRandom::AfterScript::Low,
        Cat<std::int32_t>(
            {Repeat(14, 3), {3, 4}, {4, 4}, Repeat(7, 1), {4, 4, 4}, {4, 2}, Repeat(8, 1)}),
-       Cat<CellState>({Repeat(14, Drop3), {Drop4, Drop4, Drop4}, Repeat(7, Drop1), {Drop4, Drop4, Drop4, Drop2}, Repeat(8, Drop1)}),
+       Cat<CellState>({Repeat(14, Drop3),
+                       {Drop4, Drop4, Drop4},
+                       Repeat(7, Drop1),
+                       {Drop4, Drop4, Drop4, Drop2},
+                       Repeat(8, Drop1)}),
        Cat<Range>({Repeat(18, Top),
                    Repeat(7, Middle),
                    Repeat(3, Bottom),
@@ -80,10 +85,12 @@ std::vector<GeneratedBoard> Boards() {
        Cat<Range>({Repeat(17, Top), Repeat(7, Middle), {Bottom}, Pairs(11, Bottom, Bottom)}), 29},
       // Eight counted 3s on top leave the middle rows, whose limit is 10, three more before a
       // 3 is drawn again.
-      {"the limit of 3s in the middle rows counts the 3s above them", ScriptedRandom::AfterScript::Low,
+      {"the limit of 3s in the middle rows counts the 3s above them",
+       ScriptedRandom::AfterScript::Low,
        Cat<std::int32_t>(
            {Repeat(8, 3), Repeat(9, 1), {3, 3, 3, 3, 2}, Repeat(3, 1), Repeat(12, 1)}),
-       Cat<CellState>({Repeat(8, Drop3), Repeat(9, Drop1), {Drop3, Drop3, Drop3, Drop2}, Repeat(15, Drop1)}),
+       Cat<CellState>(
+           {Repeat(8, Drop3), Repeat(9, Drop1), {Drop3, Drop3, Drop3, Drop2}, Repeat(15, Drop1)}),
        Cat<Range>({Repeat(17, Top),
                    Repeat(4, Middle),
                    {OneToThree},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source: the reseed rule and uniform draws over inclusive ranges.
 #include <gtest/gtest.h>
 

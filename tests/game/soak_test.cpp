@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long randomized play on virtual time: a seeded player presses anywhere, double-clicks,
 // restarts and lets time pass in uneven ticks, and the rules are checked after every event.
 #include <algorithm>

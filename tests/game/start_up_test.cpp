@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the grid of tile objects, identifiers, restart and the state's release.
 #include <algorithm>
 

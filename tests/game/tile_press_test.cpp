@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presses on tiles: the outcome of every cell value, the free next level and no water.
 #include "tests/game/game_fixture.h"
 
@@ -29,9 +30,11 @@ std::vector<PressOutcome> PressOutcomes() {
       {"a size-2 drop grows", around(Drop2), -1, 36, 0, Drop3, 4, 0, 0},
       {"a size-3 drop grows", around(Drop3), -1, 36, 0, Drop4, 5, 0, 0},
       {"a size-4 drop bursts", around(Drop4), -1, 35, 1, Cleared, 1, 4, 0},
-      {"a cleared cell is refilled while others remain", around(Cleared), -1, 36, 0, Drop1, 2, 0, 0},
+      {"a cleared cell is refilled while others remain", around(Cleared), -1, 36, 0, Drop1, 2, 0,
+       0},
       // On an all-cleared board the press starts the next level (drawn at the lower bounds).
-      {"a cleared board starts the next level for free", BoardOf(Cleared), +1, 26, 0, Drop1, 2, 0, 1},
+      {"a cleared board starts the next level for free", BoardOf(Cleared), +1, 26, 0, Drop1, 2, 0,
+       1},
   };
 }
 

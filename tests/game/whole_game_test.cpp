@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games played on virtual time, checked against the rules after every event.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon for desktop menus: PNG files that a real decoder reads back pixel for pixel, and a
 // drop that is the window's icon at every size, on a transparent background.
 #include <gtest/gtest.h>

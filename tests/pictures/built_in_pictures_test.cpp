@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures built into the program: they decode to their sizes, carry the headers the game
 // relies on and look like what they stand for.
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@
 
 #include "assets/built_in_pictures.h"
 #include "assets/window_icon.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

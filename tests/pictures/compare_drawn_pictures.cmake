@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs draw_pictures into OUT and fails unless every file equals its namesake in ASSETS.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${DRAW}" "${OUT}" RESULT_VARIABLE status OUTPUT_QUIET)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sharing pictures: equal bytes and modes give one picture, anything else another; the least
 // recently used picture goes first; shaped pictures are shared per source, turn and angle.
 #include <gtest/gtest.h>
@@ -6,9 +7,9 @@
 #include <vector>
 
 #include "assets/built_in_pictures.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
 #include "pictures/picture_cache.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding bitmaps and JPEGs: exact pixels from hand-made bitmaps, and no picture (and no crash)
 // from any damaged, forged or foreign bytes.
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "assets/built_in_pictures.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small pictures and byte-level helpers shared by the picture tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mirroring and turning: exact pixel places on a small asymmetric picture, the enclosing box and
 // uncovered corners of free angles, and the droplet's four directions.
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "assets/built_in_pictures.h"
-#include "tests/pictures/picture_fixtures.h"
 #include "pictures/picture.h"
+#include "tests/pictures/picture_fixtures.h"
 
 namespace vintello {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game session as every front end drives it: what it shows after each input, when it needs
 // ticks, and the time of presses and clicks between ticks.
 #include "session/game_session.h"

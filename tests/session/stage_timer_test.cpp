@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's timer: the 5 ms ticks run on a front end's clock, whatever its rate, the rule after a
 // stall, and an idle stage's clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's description as data: the order, the overlaps it allows, its tab stops, the texts
 // the font must cover, and the droplets that its template makes on a real stage.
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "stage/stage.h"
 #include "session/window_description.h"
+#include "stage/stage.h"
 
 namespace vintello {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing, hit testing and presses on a small stage of overlapping pictures.
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/stage_test_support.h"
 #include "stage/stage.h"
+#include "tests/stage/stage_test_support.h"
 
 namespace vintello {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's own motion on virtual time: step timing, exact steps, turning, and the outside,
 // border and collision tests with their events, including handlers that change the stage.
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/stage_test_support.h"
 #include "stage/stage.h"
+#include "tests/stage/stage_test_support.h"
 
 namespace vintello {
 namespace {

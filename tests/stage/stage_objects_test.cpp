@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stage's objects: identifiers, the layered list, templates, copies, pictures and unknown
 // identifiers.
 #include <gtest/gtest.h>
@@ -6,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/stage/stage_test_support.h"
 #include "stage/stage.h"
+#include "tests/stage/stage_test_support.h"
 
 namespace vintello {
 namespace {

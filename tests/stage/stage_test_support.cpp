@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the stage's tests.
 #include "tests/stage/stage_test_support.h"
 

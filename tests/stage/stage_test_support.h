@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the stage's tests: pictures sketched in text, their bitmap bytes, templates that
 // own their bytes, a log of the stage's events and a plain painter to compare drawings with.
 #pragma once

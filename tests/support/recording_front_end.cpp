@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Remembering what a session shows.
 #include "tests/support/recording_front_end.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A front end that remembers what the game session showed it, for tests and benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing back a list of draws.
 #include "tests/support/scripted_random.h"
 

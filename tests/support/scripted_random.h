@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random source that plays back a list of draws, so that tests (and the tools that show two
 // front ends the same boards) know every board in advance.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted draws that tests and the page's test build play back: the list inside the range
 // asked for, over and over, and the list as the page's address writes it.
 #include "tests/support/scripted_random.h"
@@ -35,15 +36,15 @@ TEST_P(ScriptedDraws, PlayTheListBackInsideTheRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptedDraws,
     ::testing::Values(DrawCase{"InRange", {0, 1, 2, 3, 4}, 0, 4, {0, 1, 2, 3, 4}},
-                    DrawCase{"StartsAgainWhenTheListRunsOut", {3, 1}, 0, 4, {3, 1, 3, 1, 3}},
-                    DrawCase{"LargeValuesWrap", {5, 7, 9}, 0, 4, {0, 2, 4}},
-                    DrawCase{"ShiftedRange", {0, 1, 2, 3, 4, 7}, 1, 3, {3, 1, 2, 3, 1, 1}},
-                    DrawCase{"NegativeValuesWrapUpwards", {-1, -5, -6}, 0, 4, {4, 0, 4}},
-                    DrawCase{"ExtremeValues", {2147483647, -2147483647 - 1}, 0, 4, {2, 2}},
-                    DrawCase{"WholeIntRange", {-7, 7}, -2147483647 - 1, 2147483647, {-7, 7}},
-                    DrawCase{"NegativeRange", {-3, 0, 2}, -2, -1, {-1, -2, -2}},
-                    DrawCase{"SingleValueRange", {9, 3}, 2, 2, {2, 2}},
-                    DrawCase{"EmptyListGivesLow", {}, 1, 4, {1, 1}}),
+                      DrawCase{"StartsAgainWhenTheListRunsOut", {3, 1}, 0, 4, {3, 1, 3, 1, 3}},
+                      DrawCase{"LargeValuesWrap", {5, 7, 9}, 0, 4, {0, 2, 4}},
+                      DrawCase{"ShiftedRange", {0, 1, 2, 3, 4, 7}, 1, 3, {3, 1, 2, 3, 1, 1}},
+                      DrawCase{"NegativeValuesWrapUpwards", {-1, -5, -6}, 0, 4, {4, 0, 4}},
+                      DrawCase{"ExtremeValues", {2147483647, -2147483647 - 1}, 0, 4, {2, 2}},
+                      DrawCase{"WholeIntRange", {-7, 7}, -2147483647 - 1, 2147483647, {-7, 7}},
+                      DrawCase{"NegativeRange", {-3, 0, 2}, -2, -1, {-1, -2, -2}},
+                      DrawCase{"SingleValueRange", {9, 3}, 2, 2, {2, 2}},
+                      DrawCase{"EmptyListGivesLow", {}, 1, 4, {1, 1}}),
     [](const ::testing::TestParamInfo<DrawCase>& drawCase) {
       return std::string(drawCase.param.name);
     });

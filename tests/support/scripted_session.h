@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting a game session on scripted boards, and aiming at its tiles, for tests.
 #pragma once
 
@@ -14,10 +15,10 @@ inline constexpr Rgb kFaceColour = MakeRgb(239, 239, 239);
 
 // A session's setup whose every draw comes from `draws`, over and over.
 inline SessionSetup RepeatingDraws(std::vector<std::int32_t> draws, std::int64_t nowMs) {
-  return SessionSetup{kFaceColour,
-                      std::make_unique<ScriptedRandom>(std::move(draws),
-                                                       ScriptedRandom::AfterScript::Repeat),
-                      nowMs};
+  return SessionSetup{
+      kFaceColour,
+      std::make_unique<ScriptedRandom>(std::move(draws), ScriptedRandom::AfterScript::Repeat),
+      nowMs};
 }
 
 // The middle of tile `tile` (1 to 36) in stage pixels, which no neighbour overlaps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the page served by web/serve on a free port of this machine,
 // Debian's Chromium driven by playwright-core, and reading pictures' pixels.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves the desktop window as Qt paints it, for a fixed list of draws and optional presses, so
 // that the browser tests can compare the web page with it pixel by pixel.
 //
@@ -14,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "game/game_state.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "game/game_state.h"
 #include "tests/support/scripted_random.h"
 
 int main(int argc, char* argv[]) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web version in Debian's Chromium, served from this machine: the window as described, presses,
 // droplets, 按钮1, the double-click rule, Esc, and the page compared with the desktop window.
 'use strict';

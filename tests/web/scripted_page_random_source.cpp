@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random source of the page's test build: the draws listed in the page's address
 // (?draws=4,0,3,...), played back over and over, so that a test knows every board; the page's
 // own source when the address lists none.

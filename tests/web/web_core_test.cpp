@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web front end's own parts, run natively: the canvas byte order, the window description as
 // JSON, and the page's front end kept up to date by a game session.
 #include <gtest/gtest.h>

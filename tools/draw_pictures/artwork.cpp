@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours, shapes and shading of the game's pictures.
 #include "tools/draw_pictures/artwork.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pictures as drawings: the five tiles, the flying droplet and the window icon.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sub-pixel rendering and the distance fields that the artwork is built from.
 #include "tools/draw_pictures/canvas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Anti-aliased drawing: a picture is rendered by averaging a colour function over sub-pixels.
 #pragma once
 

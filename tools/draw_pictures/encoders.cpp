@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG through libjpeg's compressor, PNG through libpng, the bitmap through the program's own
 // writer.
 #include "tools/draw_pictures/encoders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns drawn pictures into the bytes of the files that the game carries.
 #pragma once
 

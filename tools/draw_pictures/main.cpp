@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // draw_pictures <output dir>: writes tile1.jpg to tile5.jpg, droplet.bmp and icon.bmp.
 // draw_pictures --app-icons <output dir> <size>...: writes the program's icon as icon-<size>.png
 // at each size given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists every text the window can show, one a line, for the script that cuts the labels' font.
 #include <iostream>
 
