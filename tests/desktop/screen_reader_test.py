@@ -198,6 +198,10 @@ def run(app, after_chain):
             check("every child is a tile named by its place, in board order", not misplaced,
                   "; ".join(misplaced[:5]))
             check("the water reads 10 at start", value_of(water) == 10, f"{value_of(water)}")
+            number = water.queryValue()
+            check("the water's range holds it",
+                  number.minimumValue <= number.currentValue <= number.maximumValue,
+                  f"{number.minimumValue} to {number.maximumValue}")
             labelled_by = [
                 relation.getTarget(0).name for relation in water.getRelationSet()
                 if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
