@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The program as a screen reader meets it over the accessibility bus (AT-SPI): the board's 36
 tiles in board order, each named by its place and what it holds; the water as a value labelled by
-its caption; and a tile's press action spending water and announcing the tile's new name.
+its caption; a tile's press action spending water and announcing the tile's new name; and the
+program ending cleanly while a reader holds its tiles.
 
 Run by screen_reader_test.sh, which provides the X server and the buses; starts the program
 itself, once it listens for name changes, so that the program knows from the start that someone
@@ -225,9 +226,18 @@ def run(app, after_chain):
 
             if after_chain:
                 show_chain(window, tiles, changes)
+
+            # The reader still holds the tiles while the window goes: Esc ends the program cleanly.
+            subprocess.run(["xdotool", "key", "Escape"], check=False)
+            try:
+                status = program.wait(timeout=GIVE_UP_AFTER_S)
+            except subprocess.TimeoutExpired:
+                status = None
+            check("Esc then ends the program with status 0", status == 0, f"status {status}")
         finally:
-            program.terminate()
-            program.wait()
+            if program.poll() is None:
+                program.terminate()
+                program.wait()
             if failures:
                 log.seek(0)
                 print("program's output:\n" + log.read().decode(errors="replace"))

@@ -16,9 +16,11 @@ if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (Debian package xvfb); ./check installs it"
   exit 77
 fi
-for tool in openbox dbus-run-session dbus-daemon /usr/libexec/at-spi-bus-launcher "$python"; do
-  command -v "$tool" >/dev/null ||
-    { echo "FAILED: $tool is missing (packages openbox dbus-bin dbus-daemon at-spi2-core python3)"; exit 1; }
+for tool in openbox xdotool dbus-run-session dbus-daemon /usr/libexec/at-spi-bus-launcher "$python"; do
+  command -v "$tool" >/dev/null || {
+    echo "FAILED: $tool is missing (packages openbox xdotool dbus-bin dbus-daemon at-spi2-core python3)"
+    exit 1
+  }
 done
 "$python" -c 'import pyatspi' 2>/dev/null ||
   { echo "FAILED: pyatspi is missing (package python3-pyatspi)"; exit 1; }
