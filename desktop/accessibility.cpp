@@ -41,8 +41,9 @@ QString NameFromCaption(const QString& caption) {
   return name;
 }
 
-// A label as static text whose name is its caption. A label that shows a number is named after
-// its caption and labelled by it, and offers the number as its value, read-only.
+// A label as static text whose name is its caption, unless it has a name of its own. A label
+// that shows a number is named after its caption and labelled by it, and offers the number as
+// its value, read-only.
 class AccessibleLabel final : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -50,6 +51,7 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleValueI
   QString text(QAccessible::Text kind) const override {
     switch (kind) {
       case QAccessible::Name:
+        if (!label().accessibleName().isEmpty()) return label().accessibleName();
         if (const Label* caption = CaptionOfThisNumber()) {
           return NameFromCaption(caption->caption());
         }
