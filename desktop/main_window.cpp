@@ -124,6 +124,10 @@ void MainWindow::KeepTicking(bool needed) {
   controls_.动画框1->KeepTicking(needed);
 }
 
+void MainWindow::ShowCells(std::span<const int> cells) {
+  AnnounceChangedTiles(*controls_.动画框1, cells);
+}
+
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {

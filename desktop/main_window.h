@@ -40,6 +40,7 @@ class MainWindow final : public QWidget, private FrontEnd {
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
   void KeepTicking(bool needed) override;
+  void ShowCells(std::span<const int> cells) override;
 
   WindowControls controls_;
   std::unique_ptr<GameSession> session_;

@@ -35,6 +35,10 @@ void StageWidget::Tick() {
   if (session_ != nullptr) session_->AdvanceTo(clock_());
 }
 
+void StageWidget::PressObject(ObjectId id) {
+  if (session_ != nullptr) session_->PressObject(id, clock_());
+}
+
 void StageWidget::paintEvent(QPaintEvent* event) {
   if (session_ == nullptr) return;
   const std::span<const std::uint32_t> pixels = session_->StagePixels();

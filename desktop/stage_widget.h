@@ -22,7 +22,12 @@ class StageWidget final : public QWidget {
 
   // The session whose stage this shows and plays; set once, before the widget is shown.
   void Attach(GameSession& session) { session_ = &session; }
+  // Null until Attach.
+  const GameSession* session() const { return session_; }
   std::int64_t now() const { return clock_(); }
+
+  // A press on tile `id` itself, now, as a screen reader's press action makes it.
+  void PressObject(ObjectId id);
 
   // What the session asks of the stage's window (FrontEnd).
   void Repaint(std::span<const PixelRect> areas);

@@ -25,6 +25,10 @@ class FrontEnd {
   // Whether the session needs GameSession::AdvanceTo every StageTimer::TickIntervalMs from now
   // on; told only when it changes. An idle board needs nothing.
   virtual void KeepTicking(bool needed) = 0;
+  // These cells of the board (1 to 36, rising) hold something else than when the session last
+  // showed its changes; at start the front end reads the board itself. Only a front end that
+  // tells screen readers about the tiles needs this.
+  virtual void ShowCells(std::span<const int> cells) { static_cast<void>(cells); }
 };
 
 }  // namespace vintello

@@ -60,6 +60,7 @@ GameSession::GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setu
   BindStageEvents();
   // The window's creation event: every control exists, and no input has reached them yet.
   game_->HandleMainWindowCreated();
+  shownCells_ = state.Board;
   ShowChanges();
 }
 
@@ -83,6 +84,13 @@ void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_
   // Droplets that the press throws count their first step from now.
   timer_.Now(nowMs);
   stage_->PressLeft(x, y, secondPressOfDoubleClick);
+  ShowChanges();
+}
+
+void GameSession::PressObject(ObjectId id, std::int64_t nowMs) {
+  timer_.RunDueTicks(nowMs);
+  timer_.Now(nowMs);
+  stage_->PressObject(id);
   ShowChanges();
 }
 
@@ -114,12 +122,26 @@ const std::string& GameSession::Caption(CaptionLabel label) const {
 void GameSession::ShowChanges() {
   const std::vector<PixelRect> areas = stage_->TakeDirtyRects();
   if (!areas.empty()) frontEnd_.RepaintStage(areas, stage_->Pixels());
+  ShowChangedCells();
   // The timer runs only while something moves, so an idle board costs nothing.
   const bool needed = stage_->HasAdvancingObjects();
   if (needed != ticking_) {
     ticking_ = needed;
     frontEnd_.KeepTicking(needed);
   }
+}
+
+void GameSession::ShowChangedCells() {
+  // 36 compares after every input and tick; nothing runs while the board is idle.
+  std::array<int, CellCount> changed{};
+  std::size_t count = 0;
+  const Board& board = state().Board;
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    if (board[cell] != shownCells_[cell]) changed[count++] = cell;
+  }
+  if (count == 0) return;
+  shownCells_ = board;
+  frontEnd_.ShowCells(std::span<const int>(changed.data(), count));
 }
 
 }  // namespace vintello

@@ -38,6 +38,9 @@ class GameSession {
   // Input, each at the front end's time `nowMs` (milliseconds on a clock that never goes back).
   // A left-button press at stage pixel (x, y); the second press of a double-click is no press.
   void Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs);
+  // A press on tile `id` itself, as a screen reader presses it: the same press event as a mouse
+  // press on the tile, even where a droplet flies over it, and never a double-click.
+  void PressObject(ObjectId id, std::int64_t nowMs);
   // A click of 按钮1.
   void ClickRestart(std::int64_t nowMs);
   // Time has passed: runs the stage's ticks that are due.
@@ -64,6 +67,7 @@ class GameSession {
   void BindStageEvents();
   // Shows the front end what changed since the last time.
   void ShowChanges();
+  void ShowChangedCells();
 
   FrontEnd& frontEnd_;
   std::unique_ptr<Stage> stage_;
@@ -73,6 +77,7 @@ class GameSession {
   std::unique_ptr<Game> game_;
   StageTimer timer_;
   bool ticking_ = false;
+  Board shownCells_;  // the board as the front end was last told of it
 };
 
 }  // namespace vintello

@@ -99,6 +99,10 @@ class Stage {
 
   // Input: the left button went down at stage pixel (x, y).
   void PressLeft(int x, int y, bool secondPressOfDoubleClick);
+  // Input: a press on the object itself rather than on a point (a screen reader presses a tile
+  // by name): raises 物体左键被按下 with its identifier, whatever lies over it. An object that is
+  // hidden or has no picture cannot be pressed, so it and an unknown identifier raise nothing.
+  void PressObject(ObjectId id);
   // The identifier of the object drawn on top at (x, y), 0 where none is.
   ObjectId ObjectAt(int x, int y) const;
 

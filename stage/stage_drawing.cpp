@@ -93,4 +93,10 @@ void Stage::PressLeft(int x, int y, bool secondPressOfDoubleClick) {
   }
 }
 
+void Stage::PressObject(ObjectId id) {
+  const Object* object = Find(id);
+  if (object == nullptr || !object->visible || object->shown == nullptr) return;
+  if (events_.物体左键被按下) events_.物体左键被按下(id);
+}
+
 }  // namespace vintello

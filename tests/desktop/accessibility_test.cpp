@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader finds in the main window through Qt's accessibility interfaces: every
-// control named, the water and the level offered as numbers, and what the game changes read back
-// as it now stands. (The change notifications themselves go nowhere on the offscreen platform,
-// which has no screen-reader bridge, so they cannot be watched here.)
+// control named, the water and the level offered as numbers tied to their captions, the board's
+// tiles named and pressed one by one, and what the game changes read back as it now stands. (The
+// change notifications themselves go nowhere on the offscreen platform, which has no
+// screen-reader bridge; the test over the real accessibility bus watches them.)
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "desktop/main_window.h"
 #include "game/game.h"
+#include "game/rules.h"
+#include "session/tile_names.h"
 #include "session/window_description.h"
 #include "tests/desktop/accessibility_test.h"
 
@@ -34,7 +40,43 @@ struct TestWindow {
   QAccessibleInterface& Accessible(const QString& name) {
     return *QAccessible::queryAccessibleInterface(&control(name));
   }
+  QAccessibleInterface& Board() { return Accessible("动画框1"); }
+  QAccessibleInterface& Tile(int cell) { return *Board().child(cell - 1); }
+  int Water() { return Accessible("标签1").valueInterface()->currentValue().toInt(); }
+
+  // Puts these cells on the board with this much water, as a level would have them.
+  void SetBoard(const std::array<CellState, CellCount>& cells, int water) {
+    state->Remaining = 0;
+    for (int cell = 1; cell <= CellCount; ++cell) {
+      state->Board[cell] = cells[static_cast<std::size_t>(cell - 1)];
+      if (state->Board[cell] != CellState::Cleared) ++state->Remaining;
+    }
+    state->Water = water;
+    window.controls().标签1->SetCaption(QString::number(water));
+  }
+  // Runs the stage's timer until nothing moves.
+  void Settle() {
+    StageWidget& stage = *window.controls().动画框1;
+    for (int tick = 0; tick < 12'000 && stage.ticking(); ++tick) {
+      nowMs += StageTimer::TickIntervalMs;
+      stage.Tick();
+    }
+  }
+  // Where the middle of the tile lies on the screen.
+  QPoint TileMiddleOnScreen(int cell) {
+    return window.controls().动画框1->mapToGlobal(
+        QPoint((TileColumn(cell) - 1) * GridPitch + GridPitch / 2,
+               (TileRow(cell) - 1) * GridPitch + GridPitch / 2));
+  }
 };
+
+QString NameOf(int cell, CellState state) {
+  return QString::fromStdString(TileName(cell, state));
+}
+
+void Press(QAccessibleInterface& tile) {
+  tile.actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
 
 }  // namespace
 
@@ -102,6 +144,12 @@ void AccessibilityTest::numbersAreValues() {
   QCOMPARE(number != nullptr, value.isValid());
   if (number) {
     QCOMPARE(number->currentValue().toInt(), value.toInt());
+    // A range that holds the number, in whole steps.
+    QVERIFY(number->minimumValue().isValid() && number->maximumValue().isValid());
+    QVERIFY(number->minimumValue().toInt() <= value.toInt());
+    QVERIFY(number->maximumValue().toInt() >= value.toInt());
+    QCOMPARE(number->maximumValue().toInt(), std::numeric_limits<int>::max());
+    QCOMPARE(number->minimumStepSize().toInt(), 1);
     // Read-only: only the game writes the numbers.
     number->setCurrentValue(99);
     QCOMPARE(label.caption(), QString::number(value.toInt()));
@@ -167,6 +215,162 @@ void AccessibilityTest::theButtonCanBePressedByAScreenReader() {
   // The button shows itself pressed for a moment, then clicks.
   QTRY_COMPARE(w.state->Level, 1);
   QCOMPARE(w.window.controls().标签3->caption(), QString("1"));
+}
+
+void AccessibilityTest::numbersAreLabelledByTheirCaptions_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("relation");
+  QTest::addColumn<QString>("other");
+  // Each number is labelled by its caption, so a reader takes the caption as the number's label
+  // instead of reading it as one more piece of text.
+  QTest::newRow("water") << "标签1" << int(QAccessible::Label) << "标签4";
+  QTest::newRow("water caption") << "标签4" << int(QAccessible::Labelled) << "标签1";
+  QTest::newRow("level") << "标签3" << int(QAccessible::Label) << "标签2";
+  QTest::newRow("level caption") << "标签2" << int(QAccessible::Labelled) << "标签3";
+  QTest::newRow("message line") << "标签5" << int(QAccessible::Label) << "";
+  QTest::newRow("message line labels nothing") << "标签5" << int(QAccessible::Labelled) << "";
+}
+
+void AccessibilityTest::numbersAreLabelledByTheirCaptions() {
+  QFETCH(QString, control);
+  QFETCH(int, relation);
+  QFETCH(QString, other);
+  TestWindow w;
+  const auto relations = w.Accessible(control).relations(
+      QAccessible::Relation(QAccessible::Label | QAccessible::Labelled));
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> expected;
+  if (!other.isEmpty()) expected.append({&w.Accessible(other), QAccessible::Relation(relation)});
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found;
+  for (const auto& r : relations) {
+    if (r.second == QAccessible::Relation(relation)) found.append(r);
+  }
+  QCOMPARE(found, expected);
+  // Asked for other relations only, the label names none of these.
+  QVERIFY(w.Accessible(control).relations(QAccessible::Controller).isEmpty());
+}
+
+void AccessibilityTest::theTilesAreTheBoardsChildrenInBoardOrder() {
+  TestWindow w;
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  // Every cell value along the board, so that neighbours always differ.
+  std::array<CellState, CellCount> cells{};
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    cells[static_cast<std::size_t>(cell - 1)] = static_cast<CellState>((cell - 1) % 6);
+  }
+  w.SetBoard(cells, 10);
+  QAccessibleInterface& board = w.Board();
+  QCOMPARE(board.childCount(), CellCount);
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    QAccessibleInterface* tile = board.child(cell - 1);
+    QVERIFY(tile != nullptr && tile->isValid());
+    QCOMPARE(tile->text(QAccessible::Name),
+             NameOf(cell, cells[static_cast<std::size_t>(cell - 1)]));
+    QCOMPARE(int(tile->role()), int(QAccessible::Button));
+    QCOMPARE(board.indexOfChild(tile), cell - 1);
+    QCOMPARE(tile->parent(), &board);
+    QCOMPARE(tile->childCount(), 0);
+    QVERIFY(!tile->state().invisible && !tile->state().disabled);
+    QVERIFY(tile->actionInterface() != nullptr);
+    QCOMPARE(tile->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+    // Found where it is drawn, and drawn where the mouse presses it.
+    const QPoint middle = w.TileMiddleOnScreen(cell);
+    QVERIFY(tile->rect().contains(middle));
+    QCOMPARE(board.childAt(middle.x(), middle.y()), tile);
+    // The same tile every time it is asked for.
+    QCOMPARE(board.child(cell - 1), tile);
+  }
+  QCOMPARE(board.child(CellCount), nullptr);
+  QCOMPARE(board.child(-1), nullptr);
+  // As a listener hears them: the place, then what is there.
+  QCOMPARE(board.child(0)->text(QAccessible::Name), QString("第 1 行第 1 列：空"));
+  QCOMPARE(board.child(7)->text(QAccessible::Name), QString("第 2 行第 2 列：水滴 1"));
+  QCOMPARE(board.child(11)->text(QAccessible::Name), QString("第 2 行第 6 列：已清除"));
+  QCOMPARE(board.child(34)->text(QAccessible::Name), QString("第 6 行第 5 列：水滴 4，满"));
+
+  // A burst: its droplets fly over the board but are no tiles.
+  Press(*board.child(4));  // cell 5 holds a full drop
+  QVERIFY(w.window.session().stage().CountObjects() > CellCount);
+  QCOMPARE(board.childCount(), CellCount);
+  for (int index = 0; index < CellCount; ++index) {
+    QVERIFY(board.child(index)->text(QAccessible::Name).startsWith("第 "));
+  }
+  w.Settle();
+
+  w.window.hide();
+  QVERIFY(board.child(0)->state().invisible);
+}
+
+void AccessibilityTest::aTileActionIsOnePress() {
+  TestWindow w;
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  std::array<CellState, CellCount> cells{};
+  cells.fill(CellState::Drop1);
+  w.SetBoard(cells, 10);
+  QAccessibleInterface& tile = w.Tile(8);
+  // Two actions at the same moment are two presses: a double-click is a mouse's matter.
+  Press(tile);
+  Press(tile);
+  QCOMPARE(w.state->Board[8], CellState::Drop3);
+  QCOMPARE(w.Water(), 8);
+  QCOMPARE(tile.text(QAccessible::Name), QString("第 2 行第 2 列：水滴 3"));
+  // No other action presses it.
+  for (const QString& other : {QAccessibleActionInterface::toggleAction(),
+                               QAccessibleActionInterface::increaseAction(), QString()}) {
+    tile.actionInterface()->doAction(other);
+  }
+  QCOMPARE(w.state->Board[8], CellState::Drop3);
+  QCOMPARE(w.Water(), 8);
+}
+
+void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
+  TestWindow w;
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  // Two full drops side by side in row 2, one small drop in the far corner, 3 units of water.
+  std::array<CellState, CellCount> cells{};
+  cells.fill(CellState::Cleared);
+  cells[8 - 1] = CellState::Drop4;
+  cells[9 - 1] = CellState::Drop4;
+  cells[36 - 1] = CellState::Drop1;
+  w.SetBoard(cells, 3);
+  // A reader meets every tile first.
+  std::vector<QAccessibleInterface*> tiles;
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    tiles.push_back(&w.Tile(cell));
+    QCOMPARE(tiles.back()->text(QAccessible::Name), NameOf(cell, cells[std::size_t(cell - 1)]));
+  }
+  // The press bursts tile 8 at once; its droplet to the right bursts tile 9 in a chain.
+  Press(*tiles[8 - 1]);
+  QCOMPARE(w.Water(), 2);
+  QCOMPARE(tiles[8 - 1]->text(QAccessible::Name), QString("第 2 行第 2 列：已清除"));
+  QCOMPARE(tiles[9 - 1]->text(QAccessible::Name), QString("第 2 行第 3 列：水滴 4，满"));
+  QVERIFY(w.window.controls().动画框1->ticking());
+  QCOMPARE(w.Board().childCount(), CellCount);
+  w.Settle();
+  QCOMPARE(tiles[9 - 1]->text(QAccessible::Name), QString("第 2 行第 3 列：已清除"));
+  // The chain's burst is the second since the counter started: no bonus yet.
+  QCOMPARE(w.Water(), 2);
+  QCOMPARE(w.state->Level, 1);
+
+  // The last of the water on the corner tile.
+  Press(*tiles[36 - 1]);
+  Press(*tiles[36 - 1]);
+  QCOMPARE(w.Water(), 0);
+  QCOMPARE(tiles[36 - 1]->text(QAccessible::Name), QString("第 6 行第 6 列：水滴 3"));
+
+  // Out of water: the message line says so, and the tile stays as it was.
+  Press(*tiles[36 - 1]);
+  QCOMPARE(w.Accessible("标签5").text(QAccessible::Name), Q(OutOfWaterMessage));
+  QCOMPARE(tiles[36 - 1]->text(QAccessible::Name), QString("第 6 行第 6 列：水滴 3"));
+  QCOMPARE(w.Water(), 0);
+
+  // The reader's tiles are still the board's.
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    QCOMPARE(&w.Tile(cell), tiles[std::size_t(cell - 1)]);
+  }
 }
 
 }  // namespace vintello

@@ -17,6 +17,11 @@ class AccessibilityTest : public QObject {
   void changesAreReadBack_data();
   void changesAreReadBack();
   void theButtonCanBePressedByAScreenReader();
+  void numbersAreLabelledByTheirCaptions_data();
+  void numbersAreLabelledByTheirCaptions();
+  void theTilesAreTheBoardsChildrenInBoardOrder();
+  void aTileActionIsOnePress();
+  void aShortGamePlayedByTileActionsOnly();
 };
 
 }  // namespace vintello

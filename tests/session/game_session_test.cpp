@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "session/window_description.h"
@@ -157,6 +160,146 @@ TEST(GameSession, AnotherFaceColourRepaintsTheWholeStageInIt) {
   EXPECT_GE(area, 362 * 362);
   // Column 0 belongs to no tile.
   EXPECT_EQ(game.session.StagePixels()[200 * 362] & 0xFFFFFFu, dark);
+}
+
+// The cells that differ between two boards, rising.
+std::vector<int> ChangedCells(const std::vector<CellState>& before,
+                              const std::vector<CellState>& after) {
+  std::vector<int> changed;
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    if (before[cell - 1] != after[cell - 1]) changed.push_back(cell);
+  }
+  return changed;
+}
+
+TEST(GameSession, PressingATileByItsIdentifierIsAMousePressInItsMiddle) {
+  struct Case {
+    std::string name;
+    std::vector<std::int32_t> draws;
+    std::function<void(GameState&)> setUp;
+    ObjectId tile;
+  };
+  const auto none = [](GameState&) {};
+  const std::vector<Case> cases = {
+      {"a small drop grows", {1}, none, 8},
+      {"a full drop bursts and sets off a chain over the board", {4}, none, 8},
+      // Every draw at its lower bound clears cells 1 to 10.
+      {"a cleared cell is refilled", {0}, none, 3},
+      {"without water only the message shows", {4}, [](GameState& s) { s.Water = 0; }, 8},
+      {"a press on a wholly cleared board starts the next level",
+       {4},
+       [](GameState& s) {
+         for (int cell = 1; cell <= CellCount; ++cell) s.Board[cell] = CellState::Cleared;
+         s.Remaining = 0;
+       },
+       20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Played mouse(c.draws);
+    Played reader(c.draws);
+    c.setUp(*mouse.state);
+    c.setUp(*reader.state);
+    mouse.session.Press(TileMiddleX(c.tile), TileMiddleY(c.tile), false, 2000);
+    reader.session.PressObject(c.tile, 2000);
+    // The same game from then on, tick by tick, down to what the front ends were shown.
+    std::int64_t now = 2000;
+    do {
+      ASSERT_EQ(reader.Cells(), mouse.Cells()) << "at " << now;
+      ASSERT_EQ(reader.session.stage().ObjectIdsInListOrder(),
+                mouse.session.stage().ObjectIdsInListOrder())
+          << "at " << now;
+      mouse.session.AdvanceTo(now += 5);
+      reader.session.AdvanceTo(now);
+    } while ((mouse.session.ticking() || reader.session.ticking()) && now < 60'000);
+    EXPECT_FALSE(reader.session.ticking());
+    EXPECT_EQ(reader.state->Water, mouse.state->Water);
+    EXPECT_EQ(reader.state->Level, mouse.state->Level);
+    EXPECT_EQ(reader.state->Remaining, mouse.state->Remaining);
+    EXPECT_EQ(reader.state->BonusCounter, mouse.state->BonusCounter);
+    for (const CaptionLabel label :
+         {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
+      EXPECT_EQ(reader.frontEnd[label], mouse.frontEnd[label]);
+    }
+    EXPECT_EQ(reader.frontEnd.keepTicking, mouse.frontEnd.keepTicking);
+    EXPECT_EQ(reader.frontEnd.repainted, mouse.frontEnd.repainted);
+    EXPECT_NE(reader.frontEnd.captionsShown, 3) << "the press changed no caption";
+  }
+}
+
+TEST(GameSession, PressingByIdentifierReachesTheTileUnderAFlyingDroplet) {
+  // Cells 1 to 10 are cleared: the droplet that flies up from tile 15 passes over tile 9.
+  Played mouse({0});
+  Played reader({0});
+  std::int64_t now = 2000;
+  for (Played* game : {&mouse, &reader}) {
+    game->state->Board[15] = CellState::Drop4;
+    game->session.Press(TileMiddleX(15), TileMiddleY(15), false, now);
+  }
+  while (mouse.session.stage().ObjectAt(TileMiddleX(9), TileMiddleY(9)) <= CellCount &&
+         now < 3000) {
+    mouse.session.AdvanceTo(now += 5);
+    reader.session.AdvanceTo(now);
+  }
+  ASSERT_GT(mouse.session.stage().ObjectAt(TileMiddleX(9), TileMiddleY(9)), CellCount);
+  const std::int32_t water = mouse.state->Water;
+  // The mouse hits the droplet, which takes no presses; the reader presses the tile itself.
+  mouse.session.Press(TileMiddleX(9), TileMiddleY(9), false, now);
+  reader.session.PressObject(9, now);
+  EXPECT_EQ(mouse.state->Water, water);
+  EXPECT_EQ(mouse.state->Board[9], CellState::Cleared);
+  EXPECT_EQ(reader.state->Water, water - 1);
+  EXPECT_EQ(reader.state->Board[9], CellState::Drop1);
+}
+
+TEST(GameSession, PressingSomethingOtherThanATileByIdentifierDoesNothing) {
+  Played game({4});
+  game.session.PressObject(8, 2000);  // a burst: droplets 37 to 40 fly
+  ASSERT_EQ(game.session.stage().CountObjects(), CellCount + 4);
+  const std::vector<CellState> cells = game.Cells();
+  const std::int32_t water = game.state->Water;
+  for (const ObjectId id : {37, 40, 0, -1, 41, 1000}) {
+    SCOPED_TRACE(id);
+    game.session.PressObject(id, 2000);
+    EXPECT_EQ(game.Cells(), cells);
+    EXPECT_EQ(game.state->Water, water);
+  }
+}
+
+TEST(GameSession, TellsTheFrontEndExactlyWhichCellsEachInputChanged) {
+  Played game({4});  // a board of full drops: one burst sets the whole board off
+  EXPECT_TRUE(game.frontEnd.cellsShown.empty()) << "at start the front end reads the board";
+  std::int64_t now = 2000;
+  std::size_t largestReport = 0;
+  // Runs one input and checks that it was told the cells it changed, once, and nothing else.
+  const auto expectTold = [&](const std::string& what, const std::function<void()>& input) {
+    const std::vector<CellState> before = game.Cells();
+    const std::size_t reports = game.frontEnd.cellsShown.size();
+    input();
+    const std::vector<int> changed = ChangedCells(before, game.Cells());
+    if (changed.empty()) {
+      ASSERT_EQ(game.frontEnd.cellsShown.size(), reports) << what;
+    } else {
+      ASSERT_EQ(game.frontEnd.cellsShown.size(), reports + 1) << what;
+      ASSERT_EQ(game.frontEnd.cellsShown.back(), changed) << what;
+      largestReport = std::max(largestReport, changed.size());
+    }
+  };
+  const auto settle = [&] {
+    while (game.session.ticking() && now < 60'000) {
+      expectTold("a tick at " + std::to_string(now), [&] { game.session.AdvanceTo(now += 5); });
+    }
+  };
+  expectTold("a burst", [&] { game.session.PressObject(8, now); });
+  settle();
+  expectTold("a refill", [&] { game.session.PressObject(8, now += 100); });
+  expectTold("a mouse press",
+             [&] { game.session.Press(TileMiddleX(1), TileMiddleY(1), false, now); });
+  expectTold("idle time", [&] { game.session.AdvanceTo(now += 10'000); });
+  expectTold("a restart", [&] { game.session.ClickRestart(now += 100); });
+  game.state->Water = 0;
+  expectTold("a press without water", [&] { game.session.PressObject(8, now += 100); });
+  EXPECT_GT(largestReport, 1u) << "a chain changes several cells at once, or a new level does";
 }
 
 }  // namespace

@@ -137,6 +137,39 @@ TEST(StagePresses, RaiseOnePressOrDoubleClickEvent) {
   }
 }
 
+TEST(StagePresses, PressingAnObjectByIdentifierRaisesOnePressForItWhateverCoversIt) {
+  struct Case {
+    std::string name;
+    ObjectId id;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"an object on top", 2, {"物体左键被按下 2"}},
+      {"an object partly covered by a later one", 1, {"物体左键被按下 1"}},
+      {"an object beneath on a lower layer", 3, {"物体左键被按下 3"}},
+      {"an object cut by the stage's edge", 6, {"物体左键被按下 6"}},
+      {"a hidden object", 4, {}},
+      {"an identifier never given", 99, {}},
+      {"no object", 0, {}},
+      {"a negative identifier", -2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OverlapStage f;
+    EventLog log(f.stage);
+    f.stage.PressObject(c.id);
+    EXPECT_EQ(log.entries, c.expected);
+  }
+  // A destroyed object cannot be pressed, nor can one without a picture.
+  OverlapStage f;
+  f.stage.DestroyObject(f.red);
+  const ObjectId bare = f.stage.CreateObject(nullptr, 1, 1, true);
+  EventLog log(f.stage);
+  f.stage.PressObject(f.red);
+  f.stage.PressObject(bare);
+  EXPECT_TRUE(log.entries.empty());
+}
+
 TEST(StageDrawing, ComposesObjectsInListOrderOverTheBackground) {
   OverlapStage f;
   const std::span<const std::uint32_t> pixels = f.stage.Pixels();

@@ -18,6 +18,10 @@ void RecordingFrontEnd::KeepTicking(bool needed) {
   keepTicking.push_back(needed);
 }
 
+void RecordingFrontEnd::ShowCells(std::span<const int> cells) {
+  cellsShown.emplace_back(cells.begin(), cells.end());
+}
+
 std::string RecordingFrontEnd::operator[](CaptionLabel label) const {
   const auto found = captions_.find(label);
   return found == captions_.end() ? std::string() : found->second;

@@ -16,12 +16,15 @@ class RecordingFrontEnd : public FrontEnd {
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
   void KeepTicking(bool needed) override;
+  void ShowCells(std::span<const int> cells) override;
 
   // The label's caption as last shown; empty before any.
   std::string operator[](CaptionLabel label) const;
 
   std::vector<PixelRect> repainted;  // every area, in the order shown
   std::vector<bool> keepTicking;     // every change of the ticking, in order
+  // The changed cells, as told each time.
+  std::vector<std::vector<int>> cellsShown;
   int captionsShown = 0;
 
  private:

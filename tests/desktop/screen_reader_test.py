@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The program as a screen reader meets it over the accessibility bus (AT-SPI): the board's 36
+tiles in board order, each named by its place and what it holds; the water as a value labelled by
+its caption; a tile's press action spending water and announcing the tile's new name; and the
+program ending cleanly while a reader holds its tiles.
+
+Run by screen_reader_test.sh, which provides the X server and the buses; starts the program
+itself, once it listens for name changes, so that the program knows from the start that someone
+listens. Prints the tree of the new board as a reader meets it.
+
+Usage: screen_reader_test.py PATH_TO_VINTELLO [--after-chain]
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# Every wait ends when what it waits for has happened; this only stops a broken run.
+GIVE_UP_AFTER_S = 30
+
+TILE_NAME = re.compile(r"^第 ([1-6]) 行第 ([1-6]) 列：(空|水滴 [1-3]|水滴 4，满|已清除)$")
+# What one press makes of a tile that neither bursts nor is refilled.
+GROWN = {"空": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
+
+failures = 0
+
+
+def check(what, ok, detail=""):
+    global failures
+    if ok:
+        print(f"ok: {what}")
+    else:
+        failures += 1
+        print(f"FAILED: {what}" + (f" ({detail})" if detail else ""))
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(condition):
+    """The first true value of condition(), run whenever the bus may have brought news."""
+    deadline = time.monotonic() + GIVE_UP_AFTER_S
+    while True:
+        pump()
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.02)
+
+
+class NameChanges:
+    """The objects whose accessible names the bus announced as changed, in order. (Qt 6.4 sends
+    the object itself along, not its new name; a reader reads the name afresh.)"""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._hear, "object:property-change:accessible-name")
+
+    def _hear(self, event):
+        self.heard.append(event.source)
+
+    def tiles(self, since=0):
+        """The board indices of the tiles among them."""
+        indices = []
+        for source in self.heard[since:]:
+            try:
+                if source.getRoleName() == "push button" and source.parent.name == "棋盘":
+                    indices.append(source.getIndexInParent())
+            except Exception:
+                pass
+        return indices
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def named(root, name):
+    return next((n for n in descendants(root) if n.name == name), None)
+
+
+def value_of(node):
+    try:
+        return node.queryValue().currentValue
+    except NotImplementedError:
+        return None
+
+
+def tile_state(tile):
+    match = TILE_NAME.match(tile.name or "")
+    return match.group(3) if match else None
+
+
+def show_tree(window, title):
+    """The window as a reader walks it: role, name, value and label relations."""
+    print(f"--- {title}")
+
+    def show(node, depth):
+        line = f"{'  ' * depth}[{node.getRoleName()}] {node.name}"
+        value = value_of(node)
+        if value is not None:
+            line += f"  value {value:g}"
+        for relation in node.getRelationSet():
+            kind = relation.getRelationType()
+            if kind in (pyatspi.RELATION_LABELLED_BY, pyatspi.RELATION_LABEL_FOR):
+                targets = ", ".join(relation.getTarget(i).name for i in range(relation.getNTargets()))
+                line += f"  ({'labelled by' if kind == pyatspi.RELATION_LABELLED_BY else 'label for'} {targets})"
+        print(line)
+        for child in node:
+            if child is not None:
+                show(child, depth + 1)
+
+    show(window, 0)
+
+
+def press(tile):
+    action = tile.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+def neighbour_in_line(tiles, index, d_row, d_col):
+    """The first tile that a droplet flying from `index` this way meets and does not pass."""
+    row, col = divmod(index, 6)
+    row, col = row + d_row, col + d_col
+    while 0 <= row < 6 and 0 <= col < 6:
+        if tile_state(tiles[row * 6 + col]) != "已清除":
+            return row * 6 + col
+        row, col = row + d_row, col + d_col
+    return None
+
+
+def chain_start(tiles):
+    """A full drop whose burst reaches another drop that is full, or is one press from full, and
+    that one; None where there is none."""
+    for wanted in ("水滴 4，满", "水滴 3"):
+        for index, tile in enumerate(tiles):
+            if tile_state(tile) != "水滴 4，满":
+                continue
+            for d_row, d_col in ((0, -1), (-1, 0), (0, 1), (1, 0)):
+                reached = neighbour_in_line(tiles, index, d_row, d_col)
+                if reached is not None and tile_state(tiles[reached]) == wanted:
+                    return index, reached
+    return None
+
+
+def run(app, after_chain):
+    changes = NameChanges()
+    desktop = pyatspi.Registry.getDesktop(0)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    with tempfile.TemporaryFile() as log:
+        program = subprocess.Popen([app], env=env, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            def application():
+                for candidate in desktop:
+                    try:
+                        if candidate is not None and candidate.get_process_id() == program.pid:
+                            return candidate
+                    except Exception:
+                        pass
+                return None
+
+            found = wait_for(application)
+            check("the program is on the accessibility bus", found is not None)
+            if found is None:
+                return
+            window = wait_for(lambda: next((w for w in found if w and w.name == "Vintello 单击版"), None))
+            check("its window is found by its title", window is not None)
+            if window is None:
+                return
+            board = wait_for(lambda: named(window, "棋盘"))
+            water = named(window, "剩余水")
+            check("the board 棋盘 and the water 剩余水 are found", board is not None and water is not None)
+            if board is None or water is None:
+                return
+            show_tree(window, "a new board")
+
+            tiles = [board.getChildAtIndex(i) for i in range(board.childCount)]
+            check("the board has 36 children", len(tiles) == 36, f"{len(tiles)} children")
+            # Child i stands in row i // 6 + 1, column i % 6 + 1.
+            misplaced = [
+                f"{i}: {t.name}" for i, t in enumerate(tiles)
+                if t.getRoleName() != "push button" or not (m := TILE_NAME.match(t.name or ""))
+                or (int(m.group(1)), int(m.group(2))) != (i // 6 + 1, i % 6 + 1)
+            ]
+            check("every child is a tile named by its place, in board order", not misplaced,
+                  "; ".join(misplaced[:5]))
+            check("the water reads 10 at start", value_of(water) == 10, f"{value_of(water)}")
+            number = water.queryValue()
+            check("the water's range holds it",
+                  number.minimumValue <= number.currentValue <= number.maximumValue,
+                  f"{number.minimumValue} to {number.maximumValue}")
+            labelled_by = [
+                relation.getTarget(0).name for relation in water.getRelationSet()
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            ]
+            check("the water is labelled by its caption 剩余水:", labelled_by == ["剩余水:"], f"{labelled_by}")
+
+            # A tile that one press grows, so that its new name is known beforehand.
+            index = next((i for i, t in enumerate(tiles) if tile_state(t) in GROWN), None)
+            check("the board has a tile that a press grows", index is not None)
+            if index is None:
+                return
+            tile = tiles[index]
+            row, col = divmod(index, 6)
+            grown = f"第 {row + 1} 行第 {col + 1} 列：{GROWN[tile_state(tile)]}"
+            press(tile)
+            check("pressing a tile by its action spends one unit of water",
+                  wait_for(lambda: value_of(water) == 9), f"water {value_of(water)}")
+            check("the pressed tile's change of name is announced, for it alone",
+                  wait_for(lambda: changes.tiles() == [index]), f"heard {changes.tiles()}")
+            check(f"the pressed tile then reads its new name {grown}", tile.name == grown, tile.name)
+
+            if after_chain:
+                show_chain(window, tiles, changes)
+
+            # The reader still holds the tiles while the window goes: Esc ends the program cleanly.
+            subprocess.run(["xdotool", "key", "Escape"], check=False)
+            try:
+                status = program.wait(timeout=GIVE_UP_AFTER_S)
+            except subprocess.TimeoutExpired:
+                status = None
+            check("Esc then ends the program with status 0", status == 0, f"status {status}")
+        finally:
+            if program.poll() is None:
+                program.terminate()
+                program.wait()
+            if failures:
+                log.seek(0)
+                print("program's output:\n" + log.read().decode(errors="replace"))
+
+
+def show_chain(window, tiles, changes):
+    """Sets off a chain reaction, waits until the board has been still for a while, and shows it."""
+    start = chain_start(tiles)
+    if start is None:
+        print("--- this board has no full drop whose burst reaches another; no chain shown")
+        return
+    first, second = start
+    if tile_state(tiles[second]) != "水滴 4，满":
+        print(f"--- pressing {tiles[second].name} to fill it")
+        press(tiles[second])
+        wait_for(lambda: tile_state(tiles[second]) == "水滴 4，满")
+        show_tree(window, "the board one press before the chain")
+    print(f"--- pressing {tiles[first].name}; its burst reaches {tiles[second].name}")
+    heard_before = len(changes.heard)
+    press(tiles[first])
+    wait_for(lambda: tile_state(tiles[second]) == "已清除")
+    # Droplets are not in the tree, so the end of the chain shows only as names that stop changing.
+    while True:
+        count = len(changes.heard)
+        time.sleep(1.5)
+        pump()
+        if len(changes.heard) == count:
+            break
+    announced = changes.tiles(heard_before)
+    print(f"--- {len(announced)} tile name changes announced during the chain, for the tiles "
+          + ", ".join(f"{i // 6 + 1}-{i % 6 + 1}" for i in announced))
+    show_tree(window, "the same board after the chain")
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    run(sys.argv[1], "--after-chain" in sys.argv[2:])
+    if failures:
+        print(f"{failures} check(s) failed")
+        sys.exit(1)
+    print("all screen-reader checks passed")
+
+
+if __name__ == "__main__":
+    main()
