@@ -317,6 +317,14 @@
     document.body.replaceChildren(note);
   }
 
+  // After the first visit the page starts without a network: the service worker keeps this
+  // build's files. A page opened from a file has none, and plays as well without.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
+  }
+
   async function start() {
     if (typeof createVintello !== 'function') {
       problem('The game could not be loaded.');
@@ -336,6 +344,8 @@
       if (event.key === 'Escape' && !event.ctrlKey && !event.shiftKey && !event.altKey) close();
     });
     showStageChanges();
+    performance.mark('vintello-board-drawn');
+    keepForOffline();
     // Read-only hooks for the page's tests.
     window.vintello = Object.freeze({
       ready: true,
