@@ -233,10 +233,11 @@
   }
 
   function fitWindow() {
-    const root = document.documentElement;
-    const {width, height, scale, places} = arrangementFor(root.clientWidth, root.clientHeight);
     const win = document.getElementById('window');
     const fitted = document.getElementById('fit');
+    if (!win || !fitted) return;  // closed, or the game could not start
+    const root = document.documentElement;
+    const {width, height, scale, places} = arrangementFor(root.clientWidth, root.clientHeight);
     // No frame or title bar on a page: the whole outer size is client area.
     win.style.width = `${width}px`;
     win.style.height = `${height}px`;
@@ -344,6 +345,7 @@
       if (event.key === 'Escape' && !event.ctrlKey && !event.shiftKey && !event.altKey) close();
     });
     showStageChanges();
+    // When the first board is drawn, for measuring how long the page takes to start.
     performance.mark('vintello-board-drawn');
     keepForOffline();
     // Read-only hooks for the page's tests.
