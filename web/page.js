@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Builds the window from the program's description, draws the stage on a canvas, passes presses,
-// clicks, Esc and the clock to the game, and shows the captions that the game writes.
+// Builds the window from the program's description, fits it to the screen, draws the stage on a
+// canvas, passes presses, taps, clicks, Esc and the clock to the game, and shows the captions that
+// the game writes.
 'use strict';
 
 (() => {
   // The family name that the embedded face is registered under in this page only.
   const EMBEDDED_FAMILY = 'Vintello Embedded Face';
 
+  // The desktop's double-click rule, applied to taps: a second tap within this time of the first,
+  // and this near it (in CSS pixels: a finger lands less precisely than a mouse pointer, yet
+  // nearer than the middles of two neighbouring tiles), is the second of a double tap.
+  const DOUBLE_TAP_MS = 400;
+  const DOUBLE_TAP_DISTANCE = 16;
+
   const labels = new Map();
+  const elements = new Map();  // each shown control's element, by name
   let module = null;
+  let layout = null;
   let canvas = null;
   let context = null;
   let running = false;
@@ -35,6 +44,7 @@
     element.style.width = `${control.width}px`;
     element.style.height = `${control.height}px`;
     if (!control.visible) element.hidden = true;
+    elements.set(control.name, element);
   }
 
   function makeLabel(layout, control) {
@@ -71,6 +81,26 @@
     return button;
   }
 
+  // Presses the stage pixel under the pointer. The stage may be shown scaled: a position is cut
+  // to its pixel, never rounded, as the desktop does.
+  function pressStage(stage, event, secondOfDouble) {
+    const box = stage.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * stage.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * stage.height / box.height);
+    module._vintello_press(x, y, secondOfDouble ? 1 : 0, performance.now());
+    showStageChanges();
+  }
+
+  // Whether a tap is the second of a double tap; the one after a double tap starts afresh, as
+  // the third click of a triple click is a press of its own.
+  let lastTap = null;
+  function secondTap(event) {
+    const second = lastTap !== null && event.timeStamp - lastTap.time < DOUBLE_TAP_MS &&
+        Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) <= DOUBLE_TAP_DISTANCE;
+    lastTap = second ? null : {time: event.timeStamp, x: event.clientX, y: event.clientY};
+    return second;
+  }
+
   function makeStage(control) {
     const stage = document.createElement('canvas');
     stage.dataset.name = control.name;
@@ -80,28 +110,28 @@
     if (control.tabStop) stage.tabIndex = 0;
     stage.addEventListener('mousedown', (event) => {
       if (event.button !== 0 || !running) return;
-      const box = stage.getBoundingClientRect();
-      const x = Math.floor((event.clientX - box.left) * stage.width / box.width);
-      const y = Math.floor((event.clientY - box.top) * stage.height / box.height);
       // detail counts the presses of a multiple click: every second one is a double-click's.
-      const second = event.detail >= 2 && event.detail % 2 === 0;
-      module._vintello_press(x, y, second ? 1 : 0, performance.now());
-      showStageChanges();
+      pressStage(stage, event, event.detail >= 2 && event.detail % 2 === 0);
+    });
+    // A finger or pen presses as it touches, without waiting to tell a tap from a gesture.
+    // Cancelling the touch keeps the browser from copying it as mouse events, which would press
+    // a second time.
+    stage.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'mouse' || event.button !== 0) return;
+      event.preventDefault();
+      if (running) pressStage(stage, event, secondTap(event));
     });
     // The desktop stage has no menu of its own.
     stage.addEventListener('contextmenu', (event) => event.preventDefault());
     return stage;
   }
 
-  function buildWindow(layout) {
+  function buildWindow() {
     document.title = layout.caption;
     const win = document.createElement('div');
     win.id = 'window';
     win.setAttribute('role', 'application');
     win.setAttribute('aria-label', layout.caption);
-    // No frame or title bar on a page: the whole outer size is client area.
-    win.style.width = `${layout.outerWidth}px`;
-    win.style.height = `${layout.outerHeight}px`;
     // In creation order, so that a later control lies above an earlier one, as on the desktop.
     for (const control of layout.controls) {
       if (control.kind === 'label') win.append(makeLabel(layout, control));
@@ -109,8 +139,123 @@
       else if (control.kind === 'stage') win.append(canvas = makeStage(control));
       // The droplet template is never shown.
     }
-    document.body.replaceChildren(win);
+    const fitted = document.createElement('div');
+    fitted.id = 'fit';
+    fitted.append(win);
+    document.body.replaceChildren(fitted);
+    fitWindow();
+    window.addEventListener('resize', fitWindow);
     return win;
+  }
+
+  // The box around controls, in the description's pixels.
+  function extent(controls) {
+    return {
+      left: Math.min(...controls.map((c) => c.left)),
+      top: Math.min(...controls.map((c) => c.top)),
+      right: Math.max(...controls.map((c) => c.left + c.width)),
+      bottom: Math.max(...controls.map((c) => c.top + c.height)),
+    };
+  }
+
+  // Splits controls stacked in a column in two at the widest gap between their rows; `gap` is
+  // that gap's height, 0 when the column has none.
+  function foldAtWidestGap(column) {
+    const rows = [...column].sort((a, b) => a.top - b.top);
+    let at = 0;
+    let gap = 0;
+    let bottom = -Infinity;
+    rows.forEach((control, i) => {
+      if (i > 0 && control.top - bottom > gap) {
+        gap = control.top - bottom;
+        at = i;
+      }
+      bottom = Math.max(bottom, control.top + control.height);
+    });
+    return {halves: at > 0 ? [rows.slice(0, at), rows.slice(at)] : [rows], gap};
+  }
+
+  // The window rearranged for a screen narrower than tall, in the description's pixels: the stage
+  // stays at the top; a line under it keeps its place but is narrowed to the stage's width; the
+  // column on the stage's right folds in two at its widest gap, and the halves stand side by side
+  // under the line, their bottoms level so that the two numbers share a row. `places` holds the
+  // moved controls' new left, top and scale.
+  function foldedArrangement(shown) {
+    const stage = shown.find((c) => c.kind === 'stage');
+    const stageRight = stage.left + stage.width;
+    const stageBottom = stage.top + stage.height;
+    const places = new Map();
+    let bottom = stageBottom;
+    let gap = 0;
+    for (const c of shown.filter((c) => c !== stage && c.left < stageRight)) {
+      const scale = Math.min(1, stage.width / c.width);
+      places.set(c.name, {left: stage.left, top: c.top, scale});
+      bottom = Math.max(bottom, c.top + c.height * scale);
+      gap = Math.max(gap, c.top - stageBottom);
+    }
+    const column = shown.filter((c) => c.left >= stageRight);
+    if (column.length === 0) return {width: stageRight, height: bottom, places};
+    const {halves, gap: between} = foldAtWidestGap(column);
+    const boxes = halves.map(extent);
+    const rowWidth = boxes.reduce((sum, box) => sum + box.right - box.left, 0) +
+        between * (halves.length - 1);
+    const rowHeight = Math.max(...boxes.map((box) => box.bottom - box.top));
+    const width = Math.max(stageRight, rowWidth);
+    const top = bottom + gap;
+    let left = (width - rowWidth) / 2;
+    halves.forEach((half, i) => {
+      const dx = left - boxes[i].left;
+      const dy = top + rowHeight - boxes[i].bottom;
+      for (const c of half) places.set(c.name, {left: c.left + dx, top: c.top + dy, scale: 1});
+      left += boxes[i].right - boxes[i].left + between;
+    });
+    return {width, height: top + rowHeight, places};
+  }
+
+  // How the window is shown on a screen of the given size. With room for the window, exactly as
+  // the desktop program shows it. Otherwise scaled down, never up, to the largest size at which
+  // it fits: as described, without the margin that the desktop's frame leaves below and right of
+  // the controls, or folded, whichever shows the stage larger.
+  function arrangementFor(screenWidth, screenHeight) {
+    if (screenWidth >= layout.outerWidth && screenHeight >= layout.outerHeight) {
+      return {width: layout.outerWidth, height: layout.outerHeight, scale: 1, places: new Map()};
+    }
+    const shown = layout.controls.filter((c) => c.visible);
+    const box = extent(shown);
+    let best = null;
+    for (const arrangement of [{width: box.right, height: box.bottom, places: new Map()},
+                               foldedArrangement(shown)]) {
+      const scale = Math.min(1, screenWidth / arrangement.width,
+                             screenHeight / arrangement.height);
+      if (!best || scale > best.scale) best = {...arrangement, scale};
+    }
+    return best;
+  }
+
+  function fitWindow() {
+    const win = document.getElementById('window');
+    const fitted = document.getElementById('fit');
+    if (!win || !fitted) return;  // closed, or the game could not start
+    const root = document.documentElement;
+    const {width, height, scale, places} = arrangementFor(root.clientWidth, root.clientHeight);
+    // No frame or title bar on a page: the whole outer size is client area.
+    win.style.width = `${width}px`;
+    win.style.height = `${height}px`;
+    win.style.transform = scale === 1 ? '' : `scale(${scale})`;
+    fitted.style.width = `${width * scale}px`;
+    fitted.style.height = `${height * scale}px`;
+    for (const control of layout.controls) {
+      const element = elements.get(control.name);
+      const moved = places.get(control.name);
+      if (!element) continue;
+      element.style.left = `${moved ? moved.left : control.left}px`;
+      element.style.top = `${moved ? moved.top : control.top}px`;
+      element.style.transform = moved && moved.scale !== 1 ? `scale(${moved.scale})` : '';
+    }
+    // Magnified, nearest-neighbour keeps the pictures' edges sharp, and at a phone's density a
+    // stage pixel that comes out a device pixel wider than its neighbour cannot be seen. Shrunk,
+    // it would drop whole rows and columns of pixels, so the browser smooths instead.
+    canvas.classList.toggle('magnified', scale * window.devicePixelRatio >= 1);
   }
 
   // The face colour that the page's platform gives the window, as 0xRRGGBB for the stage.
@@ -173,15 +318,23 @@
     document.body.replaceChildren(note);
   }
 
+  // After the first visit the page starts without a network: the service worker keeps this
+  // build's files. A page opened from a file has none, and plays as well without.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    }
+  }
+
   async function start() {
     if (typeof createVintello !== 'function') {
       problem('The game could not be loaded.');
       return;
     }
     module = await createVintello({showCaption});
-    const layout = JSON.parse(module.UTF8ToString(module._vintello_layout_json()));
+    layout = JSON.parse(module.UTF8ToString(module._vintello_layout_json()));
     await loadEmbeddedFace(layout).catch(() => {});
-    const win = buildWindow(layout);
+    const win = buildWindow();
     context = canvas.getContext('2d', {alpha: false});
     if (module._vintello_start(faceColour(win), performance.now()) !== 0) {
       problem('The game could not start.');
@@ -192,6 +345,9 @@
       if (event.key === 'Escape' && !event.ctrlKey && !event.shiftKey && !event.altKey) close();
     });
     showStageChanges();
+    // When the first board is drawn, for measuring how long the page takes to start.
+    performance.mark('vintello-board-drawn');
+    keepForOffline();
     // Read-only hooks for the page's tests.
     window.vintello = Object.freeze({
       ready: true,

@@ -1,7 +1,15 @@
 # SPDX-License-Identifier: MIT
-# Runs draw_pictures into OUT and fails unless every file equals its namesake in ASSETS.
+# Runs draw_pictures into OUT and fails unless every file equals its namesake in ASSETS. With
+# ICON_SIZES, it draws the program's icon at those sizes (draw_pictures --app-icons) instead.
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND "${DRAW}" "${OUT}" RESULT_VARIABLE status OUTPUT_QUIET)
+set(command "${DRAW}" "${OUT}")
+set(redraw "draw_pictures ${ASSETS}")
+if(DEFINED ICON_SIZES)
+  set(command "${DRAW}" --app-icons "${OUT}" ${ICON_SIZES})
+  list(JOIN ICON_SIZES " " sizes)
+  set(redraw "draw_pictures --app-icons ${ASSETS} ${sizes}")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "draw_pictures failed: ${status}")
 endif()
@@ -13,9 +21,9 @@ foreach(name IN LISTS drawn)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT}/${name}" "${ASSETS}/${name}"
                   RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)
-    message(FATAL_ERROR "assets/${name} differs from what draw_pictures draws; run "
-                        "draw_pictures assets and commit the result")
+    message(FATAL_ERROR "${ASSETS}/${name} differs from what draw_pictures draws; run "
+                        "${redraw} and commit the result")
   endif()
 endforeach()
 list(LENGTH drawn count)
-message(STATUS "${count} drawn pictures match assets/")
+message(STATUS "${count} drawn pictures match ${ASSETS}")

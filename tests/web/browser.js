@@ -18,12 +18,12 @@ const chromiumFlags = [
   '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
 ];
 
-// Starts web/serve on a port that the system picks; resolves to {url, stop}.
-function startServer() {
-  if (!fs.existsSync(path.join(siteDir, 'vintello.wasm'))) {
-    throw new Error(`no built page in ${siteDir}: build the web preset first`);
+// Starts web/serve for the site in `dir` on a port that the system picks; resolves to {url, stop}.
+function startServer(dir = siteDir) {
+  if (!fs.existsSync(path.join(dir, 'vintello.wasm'))) {
+    throw new Error(`no built page in ${dir}: build the web preset first`);
   }
-  const server = spawn(path.join(repo, 'web', 'serve'), ['0', siteDir], {
+  const server = spawn(path.join(repo, 'web', 'serve'), ['0', dir], {
     env: {...process.env, PYTHONUNBUFFERED: '1'},
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -52,14 +52,17 @@ function startServer() {
   });
 }
 
-// Chromium with a new empty profile; resolves to {context, close}.
-async function launchBrowser() {
+// Chromium with a new empty profile, by default as a desktop window of 800 x 600; `screen` may
+// emulate another device instead: {viewport, deviceScaleFactor, isMobile, hasTouch}. Resolves to
+// {context, close}.
+async function launchBrowser(screen = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vintello-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     args: chromiumFlags,
     viewport: {width: 800, height: 600},
     deviceScaleFactor: 1,
+    ...screen,
   });
   const close = async () => {
     await context.close();

@@ -162,7 +162,7 @@ test('按钮1 starts a new board at level 1 with 10 water', async () => {
 
 test('Esc ends the game and shows it closed, whichever control has the focus', async () => {
   for (const focus of ['按钮1', '动画框1', null]) {
-    const {page} = await openGame(browser.context, server.url, '1');
+    const {page, errors} = await openGame(browser.context, server.url, '1');
     if (focus) await page.focus(`[data-name="${focus}"]`);
     await page.keyboard.press('Shift+Escape');
     assert.equal(await page.evaluate(() => vintello.closed()), false, 'Shift+Esc is not Esc');
@@ -171,6 +171,10 @@ test('Esc ends the game and shows it closed, whichever control has the focus', a
     assert.equal(await page.$('#window'), null);
     assert.match(await page.textContent('#closed'), /closed/);
     assert.equal(await page.evaluate(() => vintello.objectCount()), -1);
+    // The closed page has no window left to fit to a new size.
+    await page.setViewportSize({width: 400, height: 700});
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    assert.deepEqual(errors, []);
     await page.close();
   }
 });
