@@ -215,6 +215,18 @@ void MainWindowTest::captionsAfterCreation() {
   QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
 }
 
+// Counts the close events that reach a window.
+class CloseRecorder : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 void MainWindowTest::escape_data() {
   QTest::addColumn<QString>("focus");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -246,8 +258,12 @@ void MainWindowTest::escape() {
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
   }
+  // Closed as its close button closes it, which ends the program: not merely hidden.
+  CloseRecorder closeEvents;
+  w.window.installEventFilter(&closeEvents);
   QTest::keyClick(target, Qt::Key_Escape, modifiers);
   QCOMPARE(!w.window.isVisible(), closes);
+  QCOMPARE(closeEvents.count, closes ? 1 : 0);
 }
 
 void MainWindowTest::enterAndF1DoNothing_data() {
