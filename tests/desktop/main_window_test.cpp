@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -479,6 +480,40 @@ void MainWindowTest::timerRunsOnlyWhileDropletsMove() {
   }
   QVERIFY2(!stage.ticking(), "the timer stops once nothing moves");
   QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
+}
+
+// A press's droplets take their first step 25 ms after the press and not before, whether the
+// board has been idle since the window opened or since the last droplet left.
+void MainWindowTest::firstStepComes25MsAfterAPressAlsoAfterIdling() {
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  StageWidget& stage = *w.window.controls().动画框1;
+  // Tiles 15 and 22 lie in no common row or column, so neither burst reaches the other tile.
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Cleared;
+  w.state->Board[15] = CellState::Drop4;
+  w.state->Board[22] = CellState::Drop4;
+  w.state->Remaining = 2;
+  const Stage& board = w.window.session().stage();
+  for (const int tile : {15, 22}) {
+    w.nowMs += 60'000;  // idle: nothing moves, so no timer runs
+    QVERIFY(!stage.ticking());
+    const std::int64_t pressedAt = w.nowMs;
+    QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(tile));
+    QCOMPARE(board.CountObjects(), CellCount + 4);
+    const ObjectId up = board.ObjectIdsInListOrder()[CellCount + 1];  // the fan's second
+    const std::int32_t topAtPress = board.GetObjectTop(up);
+    // What the widget's timer does every 5 ms.
+    for (w.nowMs = pressedAt + 5; w.nowMs <= pressedAt + 20; w.nowMs += 5) stage.Tick();
+    QCOMPARE(board.GetObjectTop(up), topAtPress);
+    w.nowMs = pressedAt + 25;
+    stage.Tick();
+    QCOMPARE(board.GetObjectTop(up), topAtPress - 10);
+    while (stage.ticking() && w.nowMs < pressedAt + 60'000) {
+      w.nowMs += 5;
+      stage.Tick();
+    }
+    QVERIFY(!stage.ticking());
+  }
 }
 
 // Records the areas that the stage widget is asked to paint.

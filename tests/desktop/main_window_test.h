@@ -33,6 +33,7 @@ class MainWindowTest : public QObject {
   void pressesReachTiles_data();
   void pressesReachTiles();
   void timerRunsOnlyWhileDropletsMove();
+  void firstStepComes25MsAfterAPressAlsoAfterIdling();
   void onlyChangedAreasAreRepainted();
   void restartButtonStartsOver();
   void textsNeedNoInstalledFont_data();
