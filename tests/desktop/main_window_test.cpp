@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "assets/fonts/label_font.h"
 #include "desktop/label_font.h"
@@ -514,6 +515,32 @@ void MainWindowTest::firstStepComes25MsAfterAPressAlsoAfterIdling() {
     }
     QVERIFY(!stage.ticking());
   }
+}
+
+// The window draws its boards from the system's random source, reseeded from the tick count at
+// every level: two starts at different ticks, and two levels of one game, see different boards.
+void MainWindowTest::eachStartAndEachLevelDrawsItsOwnBoard() {
+  const auto cells = [](const GameState& state) {
+    std::vector<CellState> all;
+    for (int cell = 1; cell <= CellCount; ++cell) all.push_back(state.Board[cell]);
+    return all;
+  };
+  TestWindow first;
+  // The next start comes at a later tick, as a program started again always does.
+  const std::uint32_t firstStarted = SystemTickCountMs();
+  while (SystemTickCountMs() == firstStarted) {
+  }
+  TestWindow second;
+  QVERIFY(cells(*first.state) != cells(*second.state));
+
+  QVERIFY(first.ShowActive());
+  const std::vector<CellState> level1 = cells(*first.state);
+  // A press on a cleared board starts the next level.
+  for (int cell = 1; cell <= CellCount; ++cell) first.state->Board[cell] = CellState::Cleared;
+  first.state->Remaining = 0;
+  QTest::mouseClick(first.window.controls().动画框1, Qt::LeftButton, Qt::NoModifier, TileMiddle(8));
+  QCOMPARE(first.state->Level, 2);
+  QVERIFY(cells(*first.state) != level1);
 }
 
 // Records the areas that the stage widget is asked to paint.

@@ -34,6 +34,7 @@ class MainWindowTest : public QObject {
   void pressesReachTiles();
   void timerRunsOnlyWhileDropletsMove();
   void firstStepComes25MsAfterAPressAlsoAfterIdling();
+  void eachStartAndEachLevelDrawsItsOwnBoard();
   void onlyChangedAreasAreRepainted();
   void restartButtonStartsOver();
   void textsNeedNoInstalledFont_data();
