@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "assets/fonts/label_font.h"
 #include "desktop/label_font.h"
@@ -215,6 +217,18 @@ void MainWindowTest::captionsAfterCreation() {
   QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
 }
 
+// Counts the close events that reach a window.
+class CloseRecorder : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 void MainWindowTest::escape_data() {
   QTest::addColumn<QString>("focus");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -246,8 +260,12 @@ void MainWindowTest::escape() {
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
   }
+  // Closed as its close button closes it, which ends the program: not merely hidden.
+  CloseRecorder closeEvents;
+  w.window.installEventFilter(&closeEvents);
   QTest::keyClick(target, Qt::Key_Escape, modifiers);
   QCOMPARE(!w.window.isVisible(), closes);
+  QCOMPARE(closeEvents.count, closes ? 1 : 0);
 }
 
 void MainWindowTest::enterAndF1DoNothing_data() {
@@ -463,6 +481,66 @@ void MainWindowTest::timerRunsOnlyWhileDropletsMove() {
   }
   QVERIFY2(!stage.ticking(), "the timer stops once nothing moves");
   QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
+}
+
+// A press's droplets take their first step 25 ms after the press and not before, whether the
+// board has been idle since the window opened or since the last droplet left.
+void MainWindowTest::firstStepComes25MsAfterAPressAlsoAfterIdling() {
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  StageWidget& stage = *w.window.controls().动画框1;
+  // Tiles 15 and 22 lie in no common row or column, so neither burst reaches the other tile.
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Cleared;
+  w.state->Board[15] = CellState::Drop4;
+  w.state->Board[22] = CellState::Drop4;
+  w.state->Remaining = 2;
+  const Stage& board = w.window.session().stage();
+  for (const int tile : {15, 22}) {
+    w.nowMs += 60'000;  // idle: nothing moves, so no timer runs
+    QVERIFY(!stage.ticking());
+    const std::int64_t pressedAt = w.nowMs;
+    QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(tile));
+    QCOMPARE(board.CountObjects(), CellCount + 4);
+    const ObjectId up = board.ObjectIdsInListOrder()[CellCount + 1];  // the fan's second
+    const std::int32_t topAtPress = board.GetObjectTop(up);
+    // What the widget's timer does every 5 ms.
+    for (w.nowMs = pressedAt + 5; w.nowMs <= pressedAt + 20; w.nowMs += 5) stage.Tick();
+    QCOMPARE(board.GetObjectTop(up), topAtPress);
+    w.nowMs = pressedAt + 25;
+    stage.Tick();
+    QCOMPARE(board.GetObjectTop(up), topAtPress - 10);
+    while (stage.ticking() && w.nowMs < pressedAt + 60'000) {
+      w.nowMs += 5;
+      stage.Tick();
+    }
+    QVERIFY(!stage.ticking());
+  }
+}
+
+// The window draws its boards from the system's random source, reseeded from the tick count at
+// every level: two starts at different ticks, and two levels of one game, see different boards.
+void MainWindowTest::eachStartAndEachLevelDrawsItsOwnBoard() {
+  const auto cells = [](const GameState& state) {
+    std::vector<CellState> all;
+    for (int cell = 1; cell <= CellCount; ++cell) all.push_back(state.Board[cell]);
+    return all;
+  };
+  TestWindow first;
+  // The next start comes at a later tick, as a program started again always does.
+  const std::uint32_t firstStarted = SystemTickCountMs();
+  while (SystemTickCountMs() == firstStarted) {
+  }
+  TestWindow second;
+  QVERIFY(cells(*first.state) != cells(*second.state));
+
+  QVERIFY(first.ShowActive());
+  const std::vector<CellState> level1 = cells(*first.state);
+  // A press on a cleared board starts the next level.
+  for (int cell = 1; cell <= CellCount; ++cell) first.state->Board[cell] = CellState::Cleared;
+  first.state->Remaining = 0;
+  QTest::mouseClick(first.window.controls().动画框1, Qt::LeftButton, Qt::NoModifier, TileMiddle(8));
+  QCOMPARE(first.state->Level, 2);
+  QVERIFY(cells(*first.state) != level1);
 }
 
 // Records the areas that the stage widget is asked to paint.

@@ -33,6 +33,8 @@ class MainWindowTest : public QObject {
   void pressesReachTiles_data();
   void pressesReachTiles();
   void timerRunsOnlyWhileDropletsMove();
+  void firstStepComes25MsAfterAPressAlsoAfterIdling();
+  void eachStartAndEachLevelDrawsItsOwnBoard();
   void onlyChangedAreasAreRepainted();
   void restartButtonStartsOver();
   void textsNeedNoInstalledFont_data();

@@ -97,6 +97,15 @@ std::vector<GeneratedBoard> Boards() {
                    Repeat(3, Middle),
                    Repeat(12, Bottom)}),
        36},
+      // Twelve counted 3s on top leave the bottom rows, whose limit is 12, one more: cell 25
+      // takes it, and cell 26's 3 is drawn again in 1..4, here as a 4 that stands uncounted.
+      {"the limit of 3s in the bottom rows counts the 3s above them",
+       ScriptedRandom::AfterScript::Low,
+       Cat<std::int32_t>({Repeat(12, 3), Repeat(5, 1), Repeat(7, 1), {3}, {3, 4}, Repeat(10, 1)}),
+       Cat<CellState>({Repeat(12, Drop3), Repeat(12, Drop1), {Drop3, Drop4}, Repeat(10, Drop1)}),
+       Cat<Range>(
+           {Repeat(17, Top), Repeat(7, Middle), {Bottom, Bottom, OneToFour}, Repeat(10, Bottom)}),
+       36},
   };
 }
 

@@ -12,7 +12,7 @@ struct PressOutcome {
   std::array<CellState, CellCount> board;
   std::int32_t waterDelta;
   std::int32_t remainingAfter;
-  std::int32_t bonusDelta;
+  std::int32_t bonusAfter;  // from 2: a press burst takes it to 3 and pays nothing
   CellState cellAfter;
   int pictureAfter;
   int dropletsThrown;
@@ -25,15 +25,15 @@ void PrintTo(const PressOutcome& c, std::ostream* os) {
 std::vector<PressOutcome> PressOutcomes() {
   auto around = [](CellState pressed) { return BoardOf(Drop1, {{Pressed, pressed}}); };
   return {
-      {"a blank cell grows a size-1 drop", around(Blank), -1, 36, 0, Drop1, 2, 0, 0},
-      {"a size-1 drop grows", around(Drop1), -1, 36, 0, Drop2, 3, 0, 0},
-      {"a size-2 drop grows", around(Drop2), -1, 36, 0, Drop3, 4, 0, 0},
-      {"a size-3 drop grows", around(Drop3), -1, 36, 0, Drop4, 5, 0, 0},
-      {"a size-4 drop bursts", around(Drop4), -1, 35, 1, Cleared, 1, 4, 0},
-      {"a cleared cell is refilled while others remain", around(Cleared), -1, 36, 0, Drop1, 2, 0,
+      {"a blank cell grows a size-1 drop", around(Blank), -1, 36, 2, Drop1, 2, 0, 0},
+      {"a size-1 drop grows", around(Drop1), -1, 36, 2, Drop2, 3, 0, 0},
+      {"a size-2 drop grows", around(Drop2), -1, 36, 2, Drop3, 4, 0, 0},
+      {"a size-3 drop grows", around(Drop3), -1, 36, 2, Drop4, 5, 0, 0},
+      {"a size-4 drop bursts", around(Drop4), -1, 35, 3, Cleared, 1, 4, 0},
+      {"a cleared cell is refilled while others remain", around(Cleared), -1, 36, 2, Drop1, 2, 0,
        0},
       // On an all-cleared board the press starts the next level (drawn at the lower bounds).
-      {"a cleared board starts the next level for free", BoardOf(Cleared), +1, 26, 0, Drop1, 2, 0,
+      {"a cleared board starts the next level for free", BoardOf(Cleared), +1, 26, 2, Drop1, 2, 0,
        1},
   };
 }
@@ -47,14 +47,14 @@ TEST_P(TilePressTest, ChangesWaterCellPictureAndCountersAsTheRulesSay) {
   const PressOutcome& expected = GetParam();
   SetBoard(expected.board);
   SetWater(5);
-  state().BonusCounter = 1;
+  state().BonusCounter = 2;
   const std::int32_t levelBefore = state().Level;
 
   PressTile(Pressed);
 
   EXPECT_EQ(state().Water, 5 + expected.waterDelta);
   EXPECT_EQ(state().Remaining, expected.remainingAfter);
-  EXPECT_EQ(state().BonusCounter, 1 + expected.bonusDelta);
+  EXPECT_EQ(state().BonusCounter, expected.bonusAfter);
   EXPECT_EQ(state().Board[Pressed], expected.cellAfter);
   EXPECT_EQ(TilePictureShown(Pressed), expected.pictureAfter);
   EXPECT_EQ(DropletCount(), expected.dropletsThrown);

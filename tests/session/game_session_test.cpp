@@ -109,6 +109,45 @@ TEST(GameSession, TheFirstStepOfAPresssDropletsComes25MsAfterThePressEvenAfterId
   EXPECT_EQ(game.session.stage().GetObjectTop(up), topAtPress - 10);
 }
 
+TEST(GameSession, TicksFallEvery5MsAndEachDropletSteps10PixelsAtLeast25MsApart) {
+  // Every draw at its lower bound: cells 1 to 10 are Cleared, so the droplets that fly up from
+  // tiles 14 and 15 cross nothing but cleared tiles for a while.
+  Played game({0});
+  game.state->Board[14] = CellState::Drop4;
+  game.state->Board[15] = CellState::Drop4;
+  // The first burst starts the timer: ticks at 2005, 2010, ... The second comes between two
+  // ticks, so its droplets, 25 ms later at 2028, have to wait for the tick at 2030.
+  game.session.Press(TileMiddleX(15), TileMiddleY(15), false, 2000);
+  game.session.Press(TileMiddleX(14), TileMiddleY(14), false, 2003);
+  const ObjectId upFrom15 = 38;  // each press fan's second droplet flies up
+  const ObjectId upFrom14 = 42;
+  struct Steps {
+    ObjectId droplet;
+    std::int32_t top;
+    std::vector<std::int64_t> times;
+    std::vector<std::int32_t> lengths;
+  };
+  Steps steps[] = {{upFrom15, 0, {}, {}}, {upFrom14, 0, {}, {}}};
+  for (Steps& s : steps) s.top = game.session.stage().GetObjectTop(s.droplet);
+  // A front end that calls every millisecond.
+  for (std::int64_t now = 2004; now <= 2060; ++now) {
+    game.session.AdvanceTo(now);
+    for (Steps& s : steps) {
+      const std::int32_t top = game.session.stage().GetObjectTop(s.droplet);
+      if (top != s.top) {
+        s.times.push_back(now);
+        s.lengths.push_back(s.top - top);
+        s.top = top;
+      }
+    }
+  }
+  EXPECT_EQ(steps[0].times, (std::vector<std::int64_t>{2025, 2050}));
+  EXPECT_EQ(steps[1].times, (std::vector<std::int64_t>{2030, 2055}));
+  for (const Steps& s : steps) {
+    EXPECT_EQ(s.lengths, (std::vector<std::int32_t>{10, 10})) << "droplet " << s.droplet;
+  }
+}
+
 TEST(GameSession, SecondPressOfADoubleClickIsNoPress) {
   Played game({1});
   game.session.Press(TileMiddleX(8), TileMiddleY(8), true, 2000);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The window's description as data: the order, the overlaps it allows, its tab stops, the texts
-// the font must cover, and the droplets that its template makes on a real stage.
+// The window's description as data: its fixed numbers, the order, the overlaps it allows, its tab
+// stops, the texts the font must cover, and the droplets that its template makes on a real stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.h"
@@ -32,6 +34,66 @@ TEST(WindowLayout, ControlsComeInCreationOrder) {
   // Later controls lie above earlier ones, so the order decides what covers what.
   EXPECT_EQ(Names(), (std::vector<std::string>{"标签5", "标签4", "标签3", "标签2", "标签1", "按钮1",
                                                "动画物体2", "动画框1"}));
+}
+
+// The numbers as the window has always had them, written out here rather than read from the
+// table that builds the window, so that a changed number in that table shows.
+TEST(WindowLayout, TheWindowAndEveryControlHaveTheirFixedNumbers) {
+  EXPECT_EQ(MainWindowDescription.caption, "Vintello 单击版");
+  EXPECT_EQ(MainWindowDescription.outerWidth, 546);
+  EXPECT_EQ(MainWindowDescription.outerHeight, 438);
+
+  struct Row {
+    std::string_view name;
+    ControlKind kind;
+    int left, top, width, height;
+    bool visible, tabStop;
+    std::string_view text;
+    int fontPixelHeight, fontWeight;
+    int red, green, blue;
+    TextAlignment alignment;
+  };
+  using enum ControlKind;
+  constexpr TextAlignment Left = TextAlignment::Left;
+  constexpr TextAlignment Centre = TextAlignment::Centre;
+  // Only labels have a font, a text colour and an alignment of their own.
+  const Row rows[] = {
+      {"标签5", Label, 0, 368, 544, 40, true, false, "", 32, 700, 255, 128, 0, Centre},
+      {"标签4", Label, 376, 64, 152, 40, true, false, "剩余水:", 24, 400, 0, 0, 0, Left},
+      {"标签3", Label, 384, 266, 144, 104, true, false, "000", 96, 700, 255, 128, 0, Centre},
+      {"标签2", Label, 376, 221, 152, 40, true, false, "关卡:", 24, 400, 0, 0, 0, Left},
+      {"标签1", Label, 384, 101, 144, 104, true, false, "000", 96, 700, 128, 224, 0, Centre},
+      {"按钮1", PushButton, 384, 12, 144, 48, true, true, "重新开始", 0, 0, 0, 0, 0, Centre},
+      {"动画物体2", AnimationObject, 296, 104, 32, 48, false, false, "", 0, 0, 0, 0, 0, Centre},
+      {"动画框1", AnimationBox, 0, 0, 362, 362, true, true, "", 0, 0, 0, 0, 0, Centre},
+  };
+  ASSERT_EQ(MainWindowControls.size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& want = rows[i];
+    const ControlDescription& c = MainWindowControls[i];
+    SCOPED_TRACE(std::string(want.name));
+    EXPECT_EQ(c.name, want.name);
+    EXPECT_EQ(c.kind, want.kind);
+    EXPECT_EQ(c.place.left, want.left);
+    EXPECT_EQ(c.place.top, want.top);
+    EXPECT_EQ(c.place.width, want.width);
+    EXPECT_EQ(c.place.height, want.height);
+    EXPECT_EQ(c.visible, want.visible);
+    EXPECT_EQ(c.tabStop, want.tabStop);
+    if (want.name == "标签5") {
+      // The credit line: "Powered by " and a contact handle.
+      EXPECT_TRUE(c.text.starts_with("Powered by ")) << c.text;
+      EXPECT_GT(c.text.size(), std::string_view("Powered by ").size());
+    } else {
+      EXPECT_EQ(c.text, want.text);
+    }
+    if (want.kind == Label) {
+      EXPECT_EQ(c.fontPixelHeight, want.fontPixelHeight);
+      EXPECT_EQ(c.fontWeight, want.fontWeight);
+      EXPECT_EQ(c.textColour, MakeRgb(want.red, want.green, want.blue));
+      EXPECT_EQ(c.alignment, want.alignment);
+    }
+  }
 }
 
 TEST(WindowLayout, OnlyTheTwoLabelPairsOverlap) {

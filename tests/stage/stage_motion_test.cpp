@@ -151,6 +151,8 @@ TEST(StageSteps, PlacesTruncateTowardZero) {
       {270, 3, -1, 1, {"碰撞到边界 1 0 1 1"}},
       {270, 4, -2, 1, {"碰撞到边界 1 0 1 1", "碰撞到边界 1 -1 1 1"}},
       {0, 3, 1, -1, {"碰撞到边界 1 1 0 2"}},
+      // -2.0 to -2.75 reads as -2 both times: already beyond the edge, yet reported only once.
+      {270, 5, -2, 1, {"碰撞到边界 1 0 1 1", "碰撞到边界 1 -1 1 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.angle << " x" << c.steps);
@@ -328,6 +330,47 @@ TEST(StageOutside, LeavingTheStageStopsAndDestroysAsSet) {
   }
 }
 
+// Each edge is where the stage ends: a step that takes an object's last opaque pixel from the
+// stage's last column or row (or its first) to just past it leaves the object outside, though its
+// transparent pixels still lie inside; there is no border crossing then.
+TEST(StageOutside, TheLastOpaquePixelJustPastAnyEdgeIsOutside) {
+  // 5 x 5, transparent but for one pixel in the middle of one side.
+  const Picture rightPixel = Sketch({".....", ".....", "....r", ".....", "....."});
+  const Picture bottomPixel = Sketch({".....", ".....", ".....", ".....", "..r.."});
+  const Picture leftPixel = Sketch({".....", ".....", "r....", ".....", "....."});
+  const Picture topPixel = Sketch({"..r..", ".....", ".....", ".....", "....."});
+  const Log outside = {"越出边界 1", "自动前进停止 1", "物体将销毁 1"};
+  struct Case {
+    std::string name;
+    Picture picture;
+    std::int32_t angle;  // one step of 1 pixel
+    std::int32_t left;   // before the step
+    std::int32_t top;
+    Log events;
+  };
+  // The stage is 100 x 100: column and row 99 are its last.
+  const std::vector<Case> cases = {
+      {"onto the last column", rightPixel, 90, 94, 50, {}},
+      {"past the last column", rightPixel, 90, 95, 50, outside},
+      {"onto the last row", bottomPixel, 180, 50, 94, {}},
+      {"past the last row", bottomPixel, 180, 50, 95, outside},
+      {"past the first column", leftPixel, 270, 0, 50, outside},
+      {"past the first row", topPixel, 0, 50, 0, outside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage stage(100, 100, test::kGrey);
+    EventLog log(stage);
+    auto owned = test::TransparentTemplate(c.picture);
+    const ObjectId id = stage.CreateObject(&owned->tmpl, c.left, c.top, true);
+    stage.TurnObject(id, c.angle);
+    stage.自动前进(id, Moving(1));
+    stage.Tick(25);
+    EXPECT_EQ(log.entries, c.events);
+    EXPECT_EQ(stage.View(id).has_value(), c.events.empty());
+  }
+}
+
 TEST(StageOutside, AnObjectFlyingOnOutsideIsReportedAtEveryStep) {
   Stage stage(100, 100, test::kGrey);
   EventLog log(stage);
@@ -335,6 +378,23 @@ TEST(StageOutside, AnObjectFlyingOnOutsideIsReportedAtEveryStep) {
   TickEvery5(stage, 5, 75);
   EXPECT_EQ(log.entries, (Log{"越出边界 1", "越出边界 1", "越出边界 1"}));
   EXPECT_EQ(stage.GetObjectLeft(1), -35);
+}
+
+// A 10 x 10 picture whose white, its top left colour, is transparent: opaque in a 3 x 3 block
+// at one corner and at one pixel near the opposite corner, which keeps it inside the stage while
+// the block lies beyond one of the stage's corners.
+Picture CornerBlockAndDot(bool right, bool bottom) {
+  Picture p = Filled(10, 10, test::kWhite);
+  const auto paint = [&p](int x, int y) {
+    if (x != 0 || y != 0) p.pixels[static_cast<std::size_t>(y * 10 + x)] = test::kRed;
+  };
+  const int blockLeft = right ? 7 : 0;
+  const int blockTop = bottom ? 7 : 0;
+  for (int y = blockTop; y < blockTop + 3; ++y) {
+    for (int x = blockLeft; x < blockLeft + 3; ++x) paint(x, y);
+  }
+  paint(right ? 1 : 8, bottom ? 1 : 8);
+  return p;
 }
 
 TEST(StageBorder, EdgesAddUpAndCornersCountForNoEdge) {
@@ -378,6 +438,16 @@ TEST(StageBorder, EdgesAddUpAndCornersCountForNoEdge) {
       {"touching the bottom right from inside", square, false, 90, 90, 0},
       {"only beyond a corner", cornerAndDot, true, -3, -3, 0},
       {"beyond a corner and level with the left edge", cornerAndDot, true, -3, -1, 1},
+      // The stage is 100 x 100: a block at left 93 or top 93 lies at 100 to 102.
+      {"only beyond the top right corner", CornerBlockAndDot(true, false), true, 93, -3, 0},
+      {"only beyond the bottom right corner", CornerBlockAndDot(true, true), true, 93, 93, 0},
+      {"only beyond the bottom left corner", CornerBlockAndDot(false, true), true, -3, 93, 0},
+      {"beyond the top right corner and level with the right edge", CornerBlockAndDot(true, false),
+       true, 93, -1, 4},
+      {"beyond the bottom right corner and level with the bottom edge",
+       CornerBlockAndDot(true, true), true, 91, 93, 8},
+      {"beyond the bottom left corner and level with the left edge", CornerBlockAndDot(false, true),
+       true, -3, 91, 1},
       {"transparent pixels beyond the edge", clearLeftColumn, true, -1, 40, 0},
   };
   for (const Case& c : cases) {
