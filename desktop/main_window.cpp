@@ -3,18 +3,16 @@
 #include "desktop/main_window.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
 #include <QShortcut>
-#include <QWindow>
 
 #include <chrono>
 
 #include "assets/window_icon.h"
 #include "desktop/accessibility.h"
+#include "desktop/window_placement.h"
 #include "pictures/picture.h"
 
 namespace vintello {
@@ -56,7 +54,7 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(FromUtf8(MainWindowDescription.caption));
   setWindowIcon(DropIcon());
-  FitFrameAndCentre();
+  KeepOuterFrame(*this);
 
   for (const ControlDescription& control : MainWindowControls) CreateControl(control, clock);
 
@@ -135,30 +133,10 @@ bool MainWindow::event(QEvent* event) {
       // The stage's background is the face colour too, whatever the theme changes it to.
       if (session_) session_->SetFaceColour(FaceColour(*this));
       break;
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-      // The window manager's frame becomes known only after the window is mapped.
-      if (windowHandle() && windowHandle()->frameMargins() != fittedFrame_) FitFrameAndCentre();
-      break;
     default:
       break;
   }
   return handled;
-}
-
-void MainWindow::FitFrameAndCentre() {
-  fittedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  const int outerWidth = MainWindowDescription.outerWidth;
-  const int outerHeight = MainWindowDescription.outerHeight;
-  setFixedSize(outerWidth - fittedFrame_.left() - fittedFrame_.right(),
-               outerHeight - fittedFrame_.top() - fittedFrame_.bottom());
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  // move() places the frame's top left corner.
-  move(area.left() + (area.width() - outerWidth) / 2,
-       area.top() + (area.height() - outerHeight) / 2);
 }
 
 std::uint32_t SystemTickCountMs() {

@@ -156,14 +156,17 @@ void MainWindowTest::windowHasOnlyTheCloseButtonAndFixedOuterSize() {
   QVERIFY(!flags.testFlag(Qt::Tool));
   QVERIFY(!w.window.windowIcon().isNull());
   QVERIFY(w.ShowActive());
-  // This platform draws no frame, so the client area is the whole outer size.
+  // This platform draws a 2-pixel frame all round. Inside 546 x 438 that would leave 542 pixels
+  // across and cut 标签5, so the client area keeps the 544 it needs and the frame grows to 548;
+  // the height fits.
+  QCOMPARE(w.window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
+  QCOMPARE(w.window.size(), QSize(544, MainWindowDescription.outerHeight - 4));
   const QRect outer = w.window.frameGeometry();
-  QCOMPARE(outer.size(),
-           QSize(MainWindowDescription.outerWidth, MainWindowDescription.outerHeight));
+  QCOMPARE(outer.size(), QSize(548, MainWindowDescription.outerHeight));
   QCOMPARE(w.window.minimumSize(), w.window.maximumSize());
   const QRect screen = w.window.screen()->geometry();
-  QCOMPARE(outer.topLeft(), QPoint((screen.width() - MainWindowDescription.outerWidth) / 2,
-                                   (screen.height() - MainWindowDescription.outerHeight) / 2));
+  QCOMPARE(outer.topLeft(),
+           QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
 }
 
 void MainWindowTest::labelLooks_data() {
