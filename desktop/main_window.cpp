@@ -3,15 +3,12 @@
 #include "desktop/main_window.h"
 
 #include <QEvent>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QShortcut>
 
 #include <chrono>
 
-#include "assets/window_icon.h"
 #include "desktop/accessibility.h"
+#include "desktop/program_icon.h"
 #include "desktop/window_placement.h"
 #include "pictures/picture.h"
 
@@ -28,21 +25,6 @@ Rgb FaceColour(const QWidget& widget) {
   return MakeRgb(c.red(), c.green(), c.blue());
 }
 
-// The drop picture with its white background left out.
-QIcon DropIcon() {
-  const std::optional<Picture> picture =
-      DecodePicture(WindowIconPicture, Transparency::TopLeftPixel);
-  if (!picture) return {};
-  QImage image(picture->width, picture->height, QImage::Format_ARGB32);
-  for (int y = 0; y < picture->height; ++y) {
-    for (int x = 0; x < picture->width; ++x) {
-      const Rgb rgb = picture->At(x, y);
-      image.setPixel(x, y, picture->OpaqueAt(x, y) ? (0xFF000000u | rgb) : 0u);
-    }
-  }
-  return QIcon(QPixmap::fromImage(image));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
@@ -53,7 +35,7 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(FromUtf8(MainWindowDescription.caption));
-  setWindowIcon(DropIcon());
+  setWindowIcon(ProgramIcon());
   KeepOuterFrame(*this);
 
   for (const ControlDescription& control : MainWindowControls) CreateControl(control, clock);

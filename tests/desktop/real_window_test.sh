@@ -179,6 +179,20 @@ check "program asks for close and menu only, no minimise or maximise" \
 check "the window shows in the task bar and is not on top" bash -c '
   ! xprop -id "$1" _NET_WM_STATE | grep -qE "SKIP_TASKBAR|_NET_WM_STATE_ABOVE"' _ "$window"
 
+# The icon that panels and window switchers get: ARGB with clear corners and a rim that shades
+# off, more partly transparent pixels than the icon is wide.
+icon_has_soft_rim() {
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | cut -d= -f2 |
+    tr ',' '\n' | awk '
+      NR == 1 { w = $1 } NR == 2 { h = $1 }
+      NR > 2 {
+        i = NR - 3; a = int($1 / 16777216)
+        if ((i == 0 || i == w - 1 || i == w * (h - 1) || i == w * h - 1) && a != 0) corner = 1
+        if (a > 0 && a < 255) soft++
+      }
+      END { exit !(w >= 16 && h >= 16 && !corner && soft > w) }'
+}
+check "the window's icon has clear corners and a partly transparent rim" icon_has_soft_rim
 check "标签1 shows the water in green" shoot_start
 check "a click through the X server reaches a tile: 标签1 changes from 10" press_and_settle 1 water_after_click
 check "Esc closes the window and the program exits with 0" exits_on_escape
