@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The window icon, taken from icon.bmp beside this file.
+// The window icon, taken from icon.png beside this file.
 #include "assets/window_icon.h"
 
-#include "assets/embedded/kIconBmp.h"
+#include "assets/embedded/kIconPng.h"
 
 namespace vintello {
 
-constinit const std::span<const std::uint8_t> WindowIconPicture = embedded::kIconBmp;
+constinit const std::span<const std::uint8_t> WindowIconPicture = embedded::kIconPng;
 
 }  // namespace vintello

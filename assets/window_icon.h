@@ -7,7 +7,8 @@
 
 namespace vintello {
 
-// A green drop on white, 64 x 64, as a 24-bit Windows bitmap (DecodePicture reads it).
+// A green drop on a transparent background, 64 x 64, as a PNG with 8-bit straight alpha whose
+// rim shades off smoothly (Qt reads it; DecodePicture does not).
 extern const std::span<const std::uint8_t> WindowIconPicture;
 
 }  // namespace vintello

@@ -12,10 +12,13 @@
 namespace vintello {
 
 bool LoadEmbeddedFont() {
-  const QByteArray bytes =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(LabelFontData.data()),
-                              static_cast<qsizetype>(LabelFontData.size()));
-  return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
+  bool loaded = true;
+  for (const std::span<const std::uint8_t> face : LabelFontData) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(face.data()),
+                                                     static_cast<qsizetype>(face.size()));
+    loaded = QFontDatabase::addApplicationFontFromData(bytes) >= 0 && loaded;
+  }
+  return loaded;
 }
 
 QFont LabelFont(int pixelHeight, int weight) {

@@ -8,15 +8,17 @@
 
 namespace vintello {
 
-// The family name the embedded face is registered under; no installed font carries it.
-inline constexpr const char* EmbeddedFontFamily = "Vintello Rounded";
+// The family name the embedded faces are registered under, a subset of Noto Sans CJK SC named for
+// this program; no installed font carries it.
+inline constexpr const char* EmbeddedFontFamily = "Vintello Noto Sans CJK SC";
 
-// Registers the embedded face with Qt; false if Qt rejects the bytes. Call once, after the
-// QApplication exists and before any label is made.
+// Registers the embedded faces, regular and bold, with Qt; false if Qt rejects the bytes of
+// either. Call once, after the QApplication exists and before any label is made.
 bool LoadEmbeddedFont();
 
-// A label's font: the requested face first, the embedded face behind it; the height is the em
-// height in pixels and the weight is 400 or 700.
+// A label's font: the requested face first, the embedded family behind it, whose face of the
+// same weight Qt then draws with; the height is the em height in pixels and the weight is 400
+// or 700.
 QFont LabelFont(int pixelHeight, int weight);
 
 }  // namespace vintello

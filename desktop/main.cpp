@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/drawn_frame.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
 #include "game/game_state.h"
@@ -30,6 +31,6 @@ int main(int argc, char* argv[]) {
   vintello::GameState& state = vintello::AllocateGameState();
   std::atexit(vintello::ReleaseGameState);
   vintello::MainWindow window(state);
-  window.show();
+  const auto frame = vintello::ShowMainWindow(window);
   return application.exec();
 }

@@ -3,18 +3,13 @@
 #include "desktop/main_window.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QShortcut>
-#include <QWindow>
 
 #include <chrono>
 
-#include "assets/window_icon.h"
 #include "desktop/accessibility.h"
+#include "desktop/program_icon.h"
+#include "desktop/window_placement.h"
 #include "pictures/picture.h"
 
 namespace vintello {
@@ -30,21 +25,6 @@ Rgb FaceColour(const QWidget& widget) {
   return MakeRgb(c.red(), c.green(), c.blue());
 }
 
-// The drop picture with its white background left out.
-QIcon DropIcon() {
-  const std::optional<Picture> picture =
-      DecodePicture(WindowIconPicture, Transparency::TopLeftPixel);
-  if (!picture) return {};
-  QImage image(picture->width, picture->height, QImage::Format_ARGB32);
-  for (int y = 0; y < picture->height; ++y) {
-    for (int x = 0; x < picture->width; ++x) {
-      const Rgb rgb = picture->At(x, y);
-      image.setPixel(x, y, picture->OpaqueAt(x, y) ? (0xFF000000u | rgb) : 0u);
-    }
-  }
-  return QIcon(QPixmap::fromImage(image));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
@@ -55,8 +35,8 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(FromUtf8(MainWindowDescription.caption));
-  setWindowIcon(DropIcon());
-  FitFrameAndCentre();
+  setWindowIcon(ProgramIcon());
+  KeepOuterFrame(*this);
 
   for (const ControlDescription& control : MainWindowControls) CreateControl(control, clock);
 
@@ -135,30 +115,10 @@ bool MainWindow::event(QEvent* event) {
       // The stage's background is the face colour too, whatever the theme changes it to.
       if (session_) session_->SetFaceColour(FaceColour(*this));
       break;
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-      // The window manager's frame becomes known only after the window is mapped.
-      if (windowHandle() && windowHandle()->frameMargins() != fittedFrame_) FitFrameAndCentre();
-      break;
     default:
       break;
   }
   return handled;
-}
-
-void MainWindow::FitFrameAndCentre() {
-  fittedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  const int outerWidth = MainWindowDescription.outerWidth;
-  const int outerHeight = MainWindowDescription.outerHeight;
-  setFixedSize(outerWidth - fittedFrame_.left() - fittedFrame_.right(),
-               outerHeight - fittedFrame_.top() - fittedFrame_.bottom());
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  // move() places the frame's top left corner.
-  move(area.left() + (area.width() - outerWidth) / 2,
-       area.top() + (area.height() - outerHeight) / 2);
 }
 
 std::uint32_t SystemTickCountMs() {

@@ -31,9 +31,6 @@ class MainWindow final : public QWidget, private FrontEnd {
 
  private:
   void CreateControl(const ControlDescription& control, StageWidget::Clock& clock);
-  // Sizes the client area so that the frame, once the window manager has drawn one, measures
-  // the described outer size, and puts the frame in the middle of the screen.
-  void FitFrameAndCentre();
 
   // What the session shows (FrontEnd).
   void ShowCaption(CaptionLabel label, const std::string& text) override;
@@ -44,7 +41,6 @@ class MainWindow final : public QWidget, private FrontEnd {
 
   WindowControls controls_;
   std::unique_ptr<GameSession> session_;
-  QMargins fittedFrame_;
 };
 
 // The system's millisecond tick count (time since boot), which seeds the level generator.

@@ -67,12 +67,17 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
-std::string WindowLayoutJson(std::string_view labelFontFile) {
+std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts) {
   std::string json = "{\"caption\":" + JsonString(MainWindowDescription.caption) +
                      ",\"outerWidth\":" + std::to_string(MainWindowDescription.outerWidth) +
                      ",\"outerHeight\":" + std::to_string(MainWindowDescription.outerHeight) +
-                     ",\"labelFontFace\":" + JsonString(LabelFontFace) +
-                     ",\"labelFontFile\":" + JsonString(labelFontFile) + ",\"controls\":[";
+                     ",\"labelFontFace\":" + JsonString(LabelFontFace) + ",\"labelFonts\":[";
+  for (std::size_t i = 0; i < labelFonts.size(); ++i) {
+    if (i > 0) json += ',';
+    json += "{\"file\":" + JsonString(labelFonts[i].name) +
+            ",\"weight\":" + std::to_string(labelFonts[i].weight) + "}";
+  }
+  json += "],\"controls\":[";
   bool first = true;
   for (const ControlDescription& control : MainWindowControls) {
     if (!first) json += ',';

@@ -3,14 +3,17 @@
 // from it: the page holds no place, size, font or colour of its own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "assets/fonts/label_font.h"
+
 namespace vintello {
 
-// `labelFontFile` is the file, beside the page, of the embedded face that stands in for the
-// labels' face; the page loads it as a web font.
-std::string WindowLayoutJson(std::string_view labelFontFile);
+// `labelFonts` are the files, beside the page, of the embedded faces that stand in for the
+// labels' face, each with its weight; the page loads them as web fonts of one family.
+std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts);
 
 // `text` as a JSON string literal, quotes included. Characters below U+0020, the quote and the
 // backslash are escaped; everything else, valid UTF-8 or not, is copied as it is.

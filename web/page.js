@@ -30,12 +30,13 @@
     document.body.replaceChildren(p);
   }
 
-  async function loadEmbeddedFace(layout) {
-    const face = new FontFace(EMBEDDED_FAMILY, `url(${layout.labelFontFile})`, {
-      // One bold face serves every weight, as on the desktop: nothing is made bolder or thinner.
-      weight: '100 900',
-    });
-    document.fonts.add(await face.load());
+  async function loadEmbeddedFaces(layout) {
+    // Each face with its own weight, as on the desktop: the labels of weight 400 are drawn from
+    // the regular face, those of 700 from the bold one, and nothing is made bolder or thinner.
+    await Promise.all(layout.labelFonts.map(async ({file, weight}) => {
+      const face = new FontFace(EMBEDDED_FAMILY, `url(${file})`, {weight: String(weight)});
+      document.fonts.add(await face.load());
+    }));
   }
 
   function place(element, control) {
@@ -333,7 +334,7 @@
     }
     module = await createVintello({showCaption});
     layout = JSON.parse(module.UTF8ToString(module._vintello_layout_json()));
-    await loadEmbeddedFace(layout).catch(() => {});
+    await loadEmbeddedFaces(layout).catch(() => {});
     const win = buildWindow();
     context = canvas.getContext('2d', {alpha: false});
     if (module._vintello_start(faceColour(win), performance.now()) !== 0) {

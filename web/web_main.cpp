@@ -57,7 +57,7 @@ using vintello::page;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* vintello_layout_json() {
-  static const std::string json = vintello::WindowLayoutJson(VINTELLO_LABEL_FONT_FILE);
+  static const std::string json = vintello::WindowLayoutJson(vintello::LabelFontFiles);
   return json.c_str();
 }
 

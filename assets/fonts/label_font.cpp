@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The labels' stand-in font, taken from VintelloRounded-Bold.otf beside this file.
+// The labels' stand-in font, taken from the .otf files beside this file.
 #include "assets/fonts/label_font.h"
 
-#include "assets/embedded/kLabelFontOtf.h"
+#include "assets/embedded/kLabelFontBoldOtf.h"
+#include "assets/embedded/kLabelFontRegularOtf.h"
 
 namespace vintello {
 
-constinit const std::span<const std::uint8_t> LabelFontData = embedded::kLabelFontOtf;
+constinit const std::array<std::span<const std::uint8_t>, 2> LabelFontData{
+    embedded::kLabelFontRegularOtf, embedded::kLabelFontBoldOtf};
 
 }  // namespace vintello

@@ -1,13 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The labels' stand-in font, built into the program.
+// The labels' stand-in font, built into the program: Noto Sans CJK SC cut down to the characters
+// the window shows, in the two weights the labels ask for.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace vintello {
 
-// "Vintello Rounded" Bold: an OpenType (CFF) subset holding every character the window shows.
-extern const std::span<const std::uint8_t> LabelFontData;
+// One face of the family: its file beside this header (which the web page loads) and its weight.
+struct LabelFontFile {
+  std::string_view name;
+  int weight;
+};
+
+// "Vintello Noto Sans CJK SC", OpenType (CFF) subsets made by tools/subset-font: Regular for the
+// labels of weight 400, Bold for those of weight 700.
+inline constexpr std::array<LabelFontFile, 2> LabelFontFiles{{
+    {"VintelloNotoSansCJKSC-Regular.otf", 400},
+    {"VintelloNotoSansCJKSC-Bold.otf", 700},
+}};
+
+// The faces' bytes, in the order of LabelFontFiles.
+extern const std::array<std::span<const std::uint8_t>, 2> LabelFontData;
 
 }  // namespace vintello

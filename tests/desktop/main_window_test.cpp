@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -156,14 +158,17 @@ void MainWindowTest::windowHasOnlyTheCloseButtonAndFixedOuterSize() {
   QVERIFY(!flags.testFlag(Qt::Tool));
   QVERIFY(!w.window.windowIcon().isNull());
   QVERIFY(w.ShowActive());
-  // This platform draws no frame, so the client area is the whole outer size.
+  // This platform draws a 2-pixel frame all round. Inside 546 x 438 that would leave 542 pixels
+  // across and cut 标签5, so the client area keeps the 544 it needs and the frame grows to 548;
+  // the height fits.
+  QCOMPARE(w.window.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
+  QCOMPARE(w.window.size(), QSize(544, MainWindowDescription.outerHeight - 4));
   const QRect outer = w.window.frameGeometry();
-  QCOMPARE(outer.size(),
-           QSize(MainWindowDescription.outerWidth, MainWindowDescription.outerHeight));
+  QCOMPARE(outer.size(), QSize(548, MainWindowDescription.outerHeight));
   QCOMPARE(w.window.minimumSize(), w.window.maximumSize());
   const QRect screen = w.window.screen()->geometry();
-  QCOMPARE(outer.topLeft(), QPoint((screen.width() - MainWindowDescription.outerWidth) / 2,
-                                   (screen.height() - MainWindowDescription.outerHeight) / 2));
+  QCOMPARE(outer.topLeft(),
+           QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
 }
 
 void MainWindowTest::labelLooks_data() {
@@ -626,16 +631,86 @@ void MainWindowTest::embeddedFontCoversEveryText_data() {
 
 void MainWindowTest::embeddedFontCoversEveryText() {
   QFETCH(QString, text);
-  const QRawFont font(QByteArray::fromRawData(reinterpret_cast<const char*>(LabelFontData.data()),
-                                              static_cast<qsizetype>(LabelFontData.size())),
-                      96);
-  QVERIFY(font.isValid());
-  QCOMPARE(font.familyName(), QString::fromLatin1(EmbeddedFontFamily));
-  QCOMPARE(static_cast<int>(font.weight()), FontWeightBold);
-  for (const uint character : text.toUcs4()) {
-    QVERIFY2(font.supportsCharacter(character),
-             qPrintable(QString("no glyph for U+%1").arg(character, 4, 16, QChar('0'))));
+  QSet<int> weights;
+  for (std::size_t i = 0; i < LabelFontData.size(); ++i) {
+    const QRawFont font(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(LabelFontData[i].data()),
+                                static_cast<qsizetype>(LabelFontData[i].size())),
+        96);
+    QVERIFY(font.isValid());
+    QCOMPARE(font.familyName(), QString::fromLatin1(EmbeddedFontFamily));
+    QCOMPARE(static_cast<int>(font.weight()), LabelFontFiles[i].weight);
+    weights << LabelFontFiles[i].weight;
+    for (const uint character : text.toUcs4()) {
+      QVERIFY2(font.supportsCharacter(character),
+               qPrintable(QString("%1 has no glyph for U+%2")
+                              .arg(Q(LabelFontFiles[i].name))
+                              .arg(character, 4, 16, QChar('0'))));
+    }
   }
+  // Every weight a label asks for has a face of its own.
+  for (const ControlDescription& c : MainWindowControls) {
+    if (c.kind == ControlKind::Label) QVERIFY(weights.contains(c.fontWeight));
+  }
+}
+
+void MainWindowTest::normalWeightLabelsAreNotDrawnBold_data() {
+  QTest::addColumn<QString>("name");
+  for (const ControlDescription& c : MainWindowControls) {
+    if (c.kind == ControlKind::Label && c.fontWeight == FontWeightNormal) {
+      QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
+    }
+  }
+}
+
+// 标签2 and 标签4 as painted: thinner strokes than the same caption in bold, which is how they
+// were drawn while the embedded family had a bold face only.
+void MainWindowTest::normalWeightLabelsAreNotDrawnBold() {
+  QFETCH(QString, name);
+  if (ReservedFaceInstalled()) QSKIP("the named face is installed and draws the labels");
+  TestWindow w;
+  const ControlDescription& d = *FindControl(name.toStdString());
+  auto& label = static_cast<Label&>(w.control(d.name));
+  const QColor ink = FromRgb(d.textColour);
+  const auto inked = [&ink](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == ink;
+    }
+    return count;
+  };
+  const int regular = inked(label.grab().toImage());
+  QImage bold(label.size(), QImage::Format_RGB32);
+  bold.fill(label.palette().color(QPalette::Window));
+  {
+    QPainter painter(&bold);
+    painter.setPen(ink);
+    painter.setFont(LabelFont(d.fontPixelHeight, FontWeightBold));
+    painter.drawText(bold.rect(), static_cast<int>(label.alignment() | Qt::TextSingleLine),
+                     label.caption());
+  }
+  const int boldInk = inked(bold);
+  QVERIFY2(regular > 50, "the caption is drawn");
+  QVERIFY2(regular * 100 < boldInk * 85,
+           qPrintable(QString("%1 inked pixels against %2 in bold").arg(regular).arg(boldInk)));
+}
+
+// The button keeps the platform's interface font wherever the platform has one; the embedded
+// family only fills in the characters that font lacks.
+void MainWindowTest::buttonKeepsThePlatformFont() {
+  const QString embedded = QString::fromLatin1(EmbeddedFontFamily);
+  // Without installed fonts the generic families (Sans Serif...) resolve to the embedded one.
+  const QStringList families = QFontDatabase::families();
+  if (std::none_of(families.begin(), families.end(), [&embedded](const QString& family) {
+        return QFontInfo(QFont(family)).family() != embedded;
+      })) {
+    QSKIP("this machine has no font of its own");
+  }
+  TestWindow w;
+  const QPushButton& button = *w.window.controls().按钮1;
+  QCOMPARE(button.font(), QApplication::font(&button));
+  QVERIFY(!button.font().families().contains(embedded));
+  QVERIFY(QFontInfo(button.font()).family() != embedded);
 }
 
 }  // namespace vintello

@@ -41,6 +41,9 @@ class MainWindowTest : public QObject {
   void textsNeedNoInstalledFont();
   void embeddedFontCoversEveryText_data();
   void embeddedFontCoversEveryText();
+  void normalWeightLabelsAreNotDrawnBold_data();
+  void normalWeightLabelsAreNotDrawnBold();
+  void buttonKeepsThePlatformFont();
 };
 
 }  // namespace vintello

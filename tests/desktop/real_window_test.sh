@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
-# a double-click counting once. Starts its own Xvfb and openbox and ends all it started.
+# a double-click counting once; the frame kept at its size and at the user's place through a drag
+# and a full-screen spell; and under a title bar too tall for the described outer size, the
+# client area kept and the frame grown. Starts its own Xvfb and openbox and ends all it started.
 #
 # Usage: real_window_test.sh PATH_TO_VINTELLO      (exit 77: skipped, no Xvfb)
 set -euo pipefail
@@ -14,13 +16,16 @@ if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (Debian package xvfb); ./check installs it"
   exit 77
 fi
-for tool in openbox xdotool xprop xwininfo xev import convert compare; do
-  command -v "$tool" >/dev/null ||
-    { echo "FAILED: $tool is missing (packages openbox xdotool x11-utils imagemagick)"; exit 1; }
+for tool in openbox xdotool xprop xwininfo xev import convert compare wmctrl; do
+  command -v "$tool" >/dev/null || {
+    echo "FAILED: $tool is missing (packages openbox xdotool x11-utils imagemagick wmctrl)"
+    exit 1
+  }
 done
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source=../../tools/x-session.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../tools/x-session.sh"
+source "$here/../../tools/x-session.sh"
 start_x_session "$screen_width" "$screen_height"
 
 # Re-checks CONDITION whenever the window gets a structure or property event; gives up when
@@ -52,26 +57,35 @@ start_app() {
   window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^Vintello')
 }
 
-frame_left=0 frame_top=0 frame_width=0 frame_height=0
+frame_left=0 frame_top=0 frame_width=0 frame_height=0 client_width=0 client_height=0
+extent_top=0 extent_bottom=0
 read_frame() {
-  local extents left right top bottom
+  local extents left right
   extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' || true)
-  IFS=', ' read -r left right top bottom <<<"${extents:-0, 0, 0, 0}"
+  IFS=', ' read -r left right extent_top extent_bottom <<<"${extents:-0, 0, 0, 0}"
   local info
   info=$(xwininfo -id "$window")
   client_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   client_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  client_width=$(awk '/Width:/ {print $2}' <<<"$info")
+  client_height=$(awk '/Height:/ {print $2}' <<<"$info")
   frame_left=$((client_x - left))
-  frame_top=$((client_y - top))
-  frame_width=$(($(awk '/Width:/ {print $2}' <<<"$info") + left + right))
-  frame_height=$(($(awk '/Height:/ {print $2}' <<<"$info") + top + bottom))
+  frame_top=$((client_y - extent_top))
+  frame_width=$((client_width + left + right))
+  frame_height=$((client_height + extent_top + extent_bottom))
 }
-frame_is_final() {
+centre_left=$(((screen_width - outer_width) / 2))
+centre_top=$(((screen_height - outer_height) / 2))
+# frame_is LEFT TOP: the outer frame measures the described size and has its top left corner
+# there, in the window's normal state.
+frame_is() {
   read_frame
   [[ $frame_width -eq $outer_width && $frame_height -eq $outer_height &&
-    $frame_left -eq $(((screen_width - outer_width) / 2)) &&
-    $frame_top -eq $(((screen_height - outer_height) / 2)) ]]
+    $frame_left -eq $1 && $frame_top -eq $2 ]] &&
+    ! xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN
 }
+frame_is_final() { frame_is "$centre_left" "$centre_top"; }
+is_full_screen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 shot() { import -window root "$work/$1.png"; }
 # crop SHOT X Y WIDTH HEIGHT OUT: a part of the window's client area
@@ -165,6 +179,20 @@ check "program asks for close and menu only, no minimise or maximise" \
 check "the window shows in the task bar and is not on top" bash -c '
   ! xprop -id "$1" _NET_WM_STATE | grep -qE "SKIP_TASKBAR|_NET_WM_STATE_ABOVE"' _ "$window"
 
+# The icon that panels and window switchers get: ARGB with clear corners and a rim that shades
+# off, more partly transparent pixels than the icon is wide.
+icon_has_soft_rim() {
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | cut -d= -f2 |
+    tr ',' '\n' | awk '
+      NR == 1 { w = $1 } NR == 2 { h = $1 }
+      NR > 2 {
+        i = NR - 3; a = int($1 / 16777216)
+        if ((i == 0 || i == w - 1 || i == w * (h - 1) || i == w * h - 1) && a != 0) corner = 1
+        if (a > 0 && a < 255) soft++
+      }
+      END { exit !(w >= 16 && h >= 16 && !corner && soft > w) }'
+}
+check "the window's icon has clear corners and a partly transparent rim" icon_has_soft_rim
 check "标签1 shows the water in green" shoot_start
 check "a click through the X server reaches a tile: 标签1 changes from 10" press_and_settle 1 water_after_click
 check "Esc closes the window and the program exits with 0" exits_on_escape
@@ -179,6 +207,68 @@ check "a double-click changes 标签1 from 10" press_and_settle 2 water_after_do
 check "after a double-click 标签1 equals the one after a single click" \
   same water_after_double_click water_after_click
 check "Esc closes the window again" exits_on_escape
+
+# Third run: the user drags the window by its title bar, and a full-screen request comes and
+# goes; the frame keeps its size and stays where the user put it, never centred again.
+readonly drag_x=-150 drag_y=-90
+frame_at() { read_frame && [[ $frame_left -eq $1 && $frame_top -eq $2 ]]; }
+# Drags in three steps. The first starts openbox's move, which then follows the pointer; the
+# others are each followed before the next one, or the release, comes.
+drag_title_bar() {
+  local step left=$frame_left top=$frame_top
+  xdotool mousemove "$((frame_left + 100))" "$((frame_top + extent_top / 2))" mousedown 1
+  xdotool mousemove_relative -- "$((drag_x / 3))" "$((drag_y / 3))"
+  for step in 2 3; do
+    xdotool mousemove_relative -- "$((drag_x / 3))" "$((drag_y / 3))"
+    await_on_window "$window" frame_at "$((left + step * drag_x / 3))" "$((top + step * drag_y / 3))" ||
+      break
+  done
+  xdotool mouseup 1
+}
+start_app
+check "window fitted and centred for the third run" await_on_window "$window" frame_is_final
+drag_title_bar
+dragged_left=$((centre_left + drag_x)) dragged_top=$((centre_top + drag_y))
+check "after a drag: outer frame ${outer_width}x${outer_height} where the user left it" \
+  await_on_window "$window" frame_is "$dragged_left" "$dragged_top"
+echo "   outer frame ${frame_width}x${frame_height} at ${frame_left},${frame_top}"
+for round in 1 2; do
+  wmctrl -i -r "$window" -b add,fullscreen
+  check "full screen on request ($round)" await_on_window "$window" is_full_screen
+  wmctrl -i -r "$window" -b remove,fullscreen
+  check "back from full screen ($round): outer frame ${outer_width}x${outer_height}, still where the user left it" \
+    await_on_window "$window" frame_is "$dragged_left" "$dragged_top"
+  echo "   outer frame ${frame_width}x${frame_height} at ${frame_left},${frame_top}"
+done
+shot after_full_screen
+check "after full screen the client area shows the game to its edges: no blank strip" \
+  test "$client_width" -eq $((outer_width - 2)) -a "$client_height" -eq $((outer_height - 21))
+check "Esc closes the window after full screen" exits_on_escape
+
+# Fourth run, under a window manager whose title bar is taller than the described outer size
+# allows: the client area stays as under the usual frame, 544 x 417, and the frame grows around
+# it, centred with the size it has.
+mkfifo "$work/wm-tall"
+exec {wm_tall_fd}<>"$work/wm-tall"
+openbox --replace --config-file "$here/openbox-tall-title-bar.xml" \
+  --startup "sh -c 'echo ready >$work/wm-tall'" >"$work/openbox-tall.log" 2>&1 &
+started+=($!)
+read -r -t 30 -u "$wm_tall_fd" _ || { echo "FAILED: openbox did not restart"; exit 1; }
+grown_frame_fits() {
+  read_frame
+  [[ $client_width -eq $((outer_width - 2)) && $client_height -eq $((outer_height - 21)) &&
+    $frame_left -eq $(((screen_width - frame_width) / 2)) &&
+    $frame_top -eq $(((screen_height - frame_height) / 2)) ]]
+}
+start_app
+check "under a tall title bar: client area 544x417 kept, the frame grown and centred" \
+  await_on_window "$window" grown_frame_fits
+echo "   client ${client_width}x${client_height}, outer frame ${frame_width}x${frame_height} at ${frame_left},${frame_top}"
+check "the tall title bar leaves less than the controls need inside ${outer_width}x${outer_height}" \
+  test $((outer_height - extent_top - extent_bottom)) -lt 408
+shot tall_title_bar
+check "Esc closes the window under the tall title bar" exits_on_escape
+[[ -z ${VINTELLO_SHOTS:-} ]] || cp "$work/after_full_screen.png" "$work/tall_title_bar.png" "$VINTELLO_SHOTS/"
 
 if ((failures)); then
   echo "$failures check(s) failed; app log:"

@@ -140,22 +140,5 @@ TEST_P(AppIcon, IsTheDropAloneAtItsSize) {
 // The sizes that desktops look for, and one between them.
 INSTANTIATE_TEST_SUITE_P(DesktopSizes, AppIcon, testing::Values(16, 24, 32, 48, 64, 128, 256));
 
-TEST(AppIcon, OnWhiteAtSixtyFourIsTheWindowIcon) {
-  const RgbaImage icon = DrawAppIcon(64);
-  const Image window = DrawWindowIcon();
-  ASSERT_EQ(window.width, icon.width);
-  ASSERT_EQ(window.height, icon.height);
-  for (int y = 0; y < icon.height; ++y) {
-    for (int x = 0; x < icon.width; ++x) {
-      const std::uint8_t* p = icon.PixelAt(x, y);
-      const double alpha = p[3] / 255.0;
-      for (int c = 0; c < 3; ++c) {
-        const double onWhite = p[c] * alpha + 255 * (1 - alpha);
-        ASSERT_NEAR(onWhite, window.PixelAt(x, y)[c], 2.0) << "pixel " << x << "," << y;
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace vintello::draw

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "assets/built_in_pictures.h"
-#include "assets/window_icon.h"
 #include "pictures/picture.h"
 #include "tests/pictures/picture_fixtures.h"
 
@@ -33,8 +32,7 @@ struct BuiltInPicture {
 std::vector<BuiltInPicture> AllBuiltInPictures() {
   return {{"tile1", BuiltInTilePictures[0], 61, 60}, {"tile2", BuiltInTilePictures[1], 61, 62},
           {"tile3", BuiltInTilePictures[2], 63, 61}, {"tile4", BuiltInTilePictures[3], 60, 62},
-          {"tile5", BuiltInTilePictures[4], 62, 60}, {"droplet", DropletPicture, 17, 29},
-          {"icon", WindowIconPicture, 64, 64}};
+          {"tile5", BuiltInTilePictures[4], 62, 60}, {"droplet", DropletPicture, 17, 29}};
 }
 
 void PrintTo(const BuiltInPicture& c, std::ostream* out) {

@@ -94,9 +94,11 @@ test('the page opens the window: 36 tiles, "10" and "1", every control in its pl
   });
   const face = await page.$eval('#window', (win) => getComputedStyle(win).backgroundColor);
   for (const [r, g, b] of middles) assert.notEqual(`rgb(${r}, ${g}, ${b})`, face);
-  // The labels use the embedded face, loaded from the site.
-  assert.ok(await page.evaluate(() => document.fonts.check('700 96px "Vintello Embedded Face"',
-                                                           '0123456789')));
+  // The labels use the embedded faces, loaded from the site, each with its own weight: the
+  // regular one for 标签2 and 标签4, the bold one for the others.
+  assert.deepEqual(await page.evaluate(() => [...document.fonts]
+      .filter((face) => face.family.replace(/"/g, '') === 'Vintello Embedded Face')
+      .map((face) => `${face.weight} ${face.status}`).sort()), ['400 loaded', '700 loaded']);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -79,13 +80,16 @@ TEST(LayoutJson, StringsEscapeQuotesBackslashesAndControlCharacters) {
 }
 
 TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
-  const std::string json = WindowLayoutJson("face.otf");
+  const std::array<LabelFontFile, 2> faces{{{"thin.otf", 400}, {"thick.otf", 700}}};
+  const std::string json = WindowLayoutJson(faces);
   EXPECT_EQ(json.front(), '{');
   EXPECT_EQ(json.back(), '}');
   EXPECT_NE(json.find("\"caption\":\"Vintello 单击版\""), std::string::npos);
   EXPECT_NE(json.find("\"outerWidth\":546,\"outerHeight\":438"), std::string::npos);
   EXPECT_NE(json.find("\"labelFontFace\":\"经典粗圆简\""), std::string::npos);
-  EXPECT_NE(json.find("\"labelFontFile\":\"face.otf\""), std::string::npos);
+  EXPECT_NE(json.find("\"labelFonts\":[{\"file\":\"thin.otf\",\"weight\":400},"
+                      "{\"file\":\"thick.otf\",\"weight\":700}]"),
+            std::string::npos);
   std::size_t previous = 0;
   for (const ControlDescription& c : MainWindowControls) {
     const std::size_t at = json.find("{\"name\":\"" + std::string(c.name) + "\"");

@@ -186,11 +186,6 @@ std::optional<Colour> IconDrop(double x, double y) {
 
 }  // namespace
 
-Image DrawWindowIcon() {
-  constexpr int kSize = static_cast<int>(kIconDesignSize);
-  return Render(kSize, kSize, [](double x, double y) { return IconDrop(x, y).value_or(kWhite); });
-}
-
 RgbaImage DrawAppIcon(int size) {
   const double toDesign = kIconDesignSize / size;
   // Small icons get more sub-pixels each, so that their few edge pixels shade as finely.

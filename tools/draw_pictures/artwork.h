@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The game's pictures as drawings: the five tiles, the flying droplet and the window icon.
+// The game's pictures as drawings: the five tiles, the flying droplet and the program's icon.
 #pragma once
 
 #include "tools/draw_pictures/canvas.h"
@@ -14,11 +14,8 @@ Image DrawTile(int index);
 // The droplet: an upright shaded ellipse on pure white, lighter at the top.
 Image DrawDroplet();
 
-// A drop for the window's title bar, on white.
-Image DrawWindowIcon();
-
-// The same drop as the window icon, drawn afresh at `size` x `size` pixels on a transparent
-// background: the program's icon in desktop menus.
+// The program's icon, a drop drawn afresh at `size` x `size` pixels on a transparent background,
+// its rim shading off into it: the window's icon (at 64) and the icon in desktop menus.
 RgbaImage DrawAppIcon(int size);
 
 }  // namespace vintello::draw

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// draw_pictures <output dir>: writes tile1.jpg to tile5.jpg, droplet.bmp and icon.bmp.
+// draw_pictures <output dir>: writes tile1.jpg to tile5.jpg, droplet.bmp and icon.png.
 // draw_pictures --app-icons <output dir> <size>...: writes the program's icon as icon-<size>.png
 // at each size given.
 #include <charconv>
@@ -18,6 +18,8 @@ namespace {
 
 // Gives each tile about 2 KB with libjpeg's standard tables.
 constexpr int kTileQuality = 93;
+// The window's icon; Qt scales it down for a title bar or a task bar.
+constexpr int kWindowIconSize = 64;
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -81,6 +83,6 @@ int main(int argc, char** argv) {
          ok;
   }
   ok = WriteFile(dir / "droplet.bmp", EncodeBmp(DrawDroplet())) && ok;
-  ok = WriteFile(dir / "icon.bmp", EncodeBmp(DrawWindowIcon())) && ok;
+  ok = WriteFile(dir / "icon.png", EncodePng(DrawAppIcon(kWindowIconSize))) && ok;
   return ok ? 0 : 1;
 }
