@@ -77,7 +77,10 @@ async function openGame(context, url, draws) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
+    if (message.type() !== 'error') return;
+    // A failed load names its address only here.
+    const {url} = message.location();
+    errors.push(url ? `${message.text()} (${url})` : message.text());
   });
   await page.goto(draws ? `${url}?draws=${draws}` : url);
   await page.waitForFunction(() => window.vintello && window.vintello.ready);

@@ -196,7 +196,9 @@ for (const device of SCREENS) {
       await assertWholeGameOnScreen(page, device);
       await input.press(150, 210, start + 4);
       assert.equal(await water(page), 9);
-      assert.deepEqual(errors, []);
+      // The app's icons are not kept for offline (only installing the page needs them), and the
+      // browser may ask for them again for its install check: that load alone may fail.
+      assert.deepEqual(errors.filter((error) => !/\/icon-\d+\.png\)$/.test(error)), []);
     } finally {
       await browser.close();
       await server.stop();
@@ -298,15 +300,24 @@ test('a new build replaces the files kept for starting offline', TIMEOUT, async 
                      [oldCache, newCache].sort());
     await page.close();
 
-    // The next start uses the new build, and the old build's files are gone, even offline.
-    page = await browser.context.newPage();
-    await page.goto(server.url);
-    await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      while (registration.waiting || registration.active.state !== 'activated') {
-        await new Promise((done) => setTimeout(done, 50));
-      }
-    });
+    // The next start uses the new build, and the old build's files are gone, even offline. The
+    // new build takes over once no page of the old one is open; a page opened before the browser
+    // has let go of the closed one is still the old build's, so it is closed and opened again.
+    for (let attempt = 1; ; ++attempt) {
+      page = await browser.context.newPage();
+      await page.goto(server.url);
+      const takenOver = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        for (let wait = 0; wait < 200 && !registration.waiting &&
+             registration.active.state !== 'activated'; ++wait) {
+          await new Promise((done) => setTimeout(done, 50));
+        }
+        return !registration.waiting && registration.active.state === 'activated';
+      });
+      if (takenOver) break;
+      assert.ok(attempt < 20, 'the new build never took over');
+      await page.close();
+    }
     await server.stop();
     await browser.context.setOffline(true);
     await page.reload();
