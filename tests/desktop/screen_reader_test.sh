@@ -39,4 +39,7 @@ fi
 source "$here/../../tools/x-session.sh"
 start_x_session 1024 768
 unset QT_ACCESSIBILITY NO_AT_BRIDGE
+# In a sanitizer build, leaks are told from Qt's own by the calls that made them, several frames
+# into Qt, which keeps no frame pointers: the slow unwinder reads past them. No effect otherwise.
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0
 "$python" "$here/screen_reader_test.py" "$@"
