@@ -21,10 +21,6 @@ namespace vintello {
 
 namespace {
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Each number and the caption that stands above it and says what it counts.
 struct CaptionedNumber {
   ControlName number;
@@ -101,14 +97,14 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleValueI
  private:
   const Label& label() const { return *static_cast<const Label*>(widget()); }
   bool Is(ControlName name) const {
-    return label().objectName() == FromUtf8(DescriptionOf(name).name);
+    return label().objectName() == QString::fromUtf8(DescriptionOf(name).name);
   }
   // The window's label of that name; null before the window has made it.
   const Label* Sibling(ControlName name) const {
     const QWidget* window = label().parentWidget();
     if (window == nullptr) return nullptr;
     return dynamic_cast<const Label*>(window->findChild<QWidget*>(
-        FromUtf8(DescriptionOf(name).name), Qt::FindDirectChildrenOnly));
+        QString::fromUtf8(DescriptionOf(name).name), Qt::FindDirectChildrenOnly));
   }
   const Label* CaptionOfThisNumber() const {
     for (const CaptionedNumber& pair : CaptionedNumbers) {

@@ -20,13 +20,11 @@ Qt::Alignment QtAlignment(TextAlignment alignment) {
 
 Label::Label(const ControlDescription& description, QWidget* parent)
     : QWidget(parent),
-      caption_(QString::fromUtf8(description.text.data(),
-                                 static_cast<qsizetype>(description.text.size()))),
+      caption_(QString::fromUtf8(description.text)),
       textColour_(RedOf(description.textColour), GreenOf(description.textColour),
                   BlueOf(description.textColour)),
       alignment_(QtAlignment(description.alignment)) {
-  setObjectName(
-      QString::fromUtf8(description.name.data(), static_cast<qsizetype>(description.name.size())));
+  setObjectName(QString::fromUtf8(description.name));
   setFont(LabelFont(description.fontPixelHeight, description.fontWeight));
   setFocusPolicy(Qt::NoFocus);
   // Every pixel is painted here, so Qt need not clear the area first.

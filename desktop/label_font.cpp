@@ -23,9 +23,7 @@ bool LoadEmbeddedFont() {
 
 QFont LabelFont(int pixelHeight, int weight) {
   QFont font;
-  font.setFamilies(
-      {QString::fromUtf8(LabelFontFace.data(), static_cast<qsizetype>(LabelFontFace.size())),
-       QString::fromLatin1(EmbeddedFontFamily)});
+  font.setFamilies({QString::fromUtf8(LabelFontFace), QString::fromLatin1(EmbeddedFontFamily)});
   font.setPixelSize(pixelHeight);
   font.setWeight(static_cast<QFont::Weight>(weight));
   font.setItalic(false);

@@ -16,10 +16,6 @@ namespace vintello {
 
 namespace {
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 Rgb FaceColour(const QWidget& widget) {
   const QColor c = widget.palette().color(QPalette::Window);
   return MakeRgb(c.red(), c.green(), c.blue());
@@ -34,7 +30,7 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
               // maximise, and a size that the user cannot change.
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  setWindowTitle(FromUtf8(MainWindowDescription.caption));
+  setWindowTitle(QString::fromUtf8(MainWindowDescription.caption));
   setWindowIcon(ProgramIcon());
   KeepOuterFrame(*this);
 
@@ -69,7 +65,7 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
       widget = *controls_.LabelSlot(control.id) = new Label(control, this);
       break;
     case ControlKind::PushButton:
-      controls_.按钮1 = new QPushButton(FromUtf8(control.text), this);
+      controls_.按钮1 = new QPushButton(QString::fromUtf8(control.text), this);
       // Not the default button: Enter leaves it alone.
       controls_.按钮1->setAutoDefault(false);
       controls_.按钮1->setDefault(false);
@@ -83,7 +79,7 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
       widget = controls_.动画框1;
       break;
   }
-  widget->setObjectName(FromUtf8(control.name));
+  widget->setObjectName(QString::fromUtf8(control.name));
   widget->setGeometry(control.place.left, control.place.top, control.place.width,
                       control.place.height);
   widget->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::NoFocus);

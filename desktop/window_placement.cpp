@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
 
 #include "session/window_description.h"
 
@@ -99,10 +98,8 @@ QSize ClientSizeFor(const QMargins& frame) {
   const QSize fitted = DescribedOuterSize().shrunkBy(frame);
   const QSize needed = ClientAreaTheControlsNeed();
   const QSize designed = DescribedOuterSize().shrunkBy(DesignedFrame);
-  return {fitted.width() >= needed.width() ? fitted.width()
-                                           : std::max(fitted.width(), designed.width()),
-          fitted.height() >= needed.height() ? fitted.height()
-                                             : std::max(fitted.height(), designed.height())};
+  return {fitted.width() >= needed.width() ? fitted.width() : designed.width(),
+          fitted.height() >= needed.height() ? fitted.height() : designed.height()};
 }
 
 void KeepOuterFrame(QWidget& window) {
