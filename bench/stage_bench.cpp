@@ -24,17 +24,15 @@ class HighestDraws : public RandomSource {
   std::int32_t Draw(std::int32_t, std::int32_t high) override { return high; }
 };
 
-// A window that repaints exactly what it is told, from the pixels it is given.
-class CountingFrontEnd final : public FrontEnd {
+// A front end that shows nothing: the session still composes the changed areas of the stage for
+// it after every input and tick, as for a window.
+class NullFrontEnd final : public FrontEnd {
  public:
   void ShowCaption(CaptionLabel, const std::string&) override {}
-  void RepaintStage(std::span<const PixelRect> areas,
-                    std::span<const std::uint32_t> pixels) override {
+  void RepaintStage(std::span<const PixelRect>, std::span<const std::uint32_t> pixels) override {
     benchmark::DoNotOptimize(pixels.data());
-    for (const PixelRect& r : areas) repainted += std::int64_t{r.width} * r.height;
   }
   void KeepTicking(bool) override {}
-  std::int64_t repainted = 0;  // pixels
 };
 
 // A started game, as the program has it.
@@ -67,7 +65,7 @@ struct Table {
   }
 
   std::unique_ptr<GameState> state = MakeGameState();
-  CountingFrontEnd frontEnd;
+  NullFrontEnd frontEnd;
   GameSession session;
 };
 

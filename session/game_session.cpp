@@ -12,15 +12,11 @@
 
 namespace vintello {
 
-// Keeps every caption that the game writes and passes it on to the front end at once.
+// Keeps every caption that the game writes and passes it on to the front end at once. The
+// creation handler writes all three before the session is built, so none is read unwritten.
 class GameSession::CaptionRelay final : public Captions {
  public:
-  explicit CaptionRelay(FrontEnd& frontEnd) : frontEnd_(frontEnd) {
-    for (const CaptionLabel label :
-         {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
-      Text(label) = DescriptionOf(ControlShowing(label)).text;
-    }
-  }
+  explicit CaptionRelay(FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
 
   void SetCaption(CaptionLabel label, const std::string& text) override {
     Text(label) = text;

@@ -32,7 +32,8 @@ void StageTimer::RunDueTicks(std::int64_t nowMs) {
 }
 
 void StageTimer::Now(std::int64_t nowMs) {
-  stage_.SetClock(std::max({nowMs, lastTickMs_, stage_.clock()}));
+  // The stage's clock never goes back and never lags the last tick, which has always set it.
+  stage_.SetClock(nowMs);
 }
 
 }  // namespace vintello
