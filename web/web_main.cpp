@@ -80,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE void vintello_restart(double nowMs) {
 EMSCRIPTEN_KEEPALIVE int vintello_tick(double nowMs) {
   if (!page) return 0;
   page->session->AdvanceTo(vintello::Ms(nowMs));
-  return page->frontEnd.ticking() ? 1 : 0;
+  return page->session->ticking() ? 1 : 0;
 }
 
 // The canvas bytes are already up to date; returns how many areas changed since the last call.
