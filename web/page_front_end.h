@@ -25,19 +25,18 @@ class PageFrontEnd final : public FrontEnd {
   void ShowCaption(CaptionLabel label, const std::string& text) override;
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
-  void KeepTicking(bool needed) override { ticking_ = needed; }
+  // The page asks for frames while GameSession::ticking() says so, after every input and frame.
+  void KeepTicking(bool) override {}
 
   // The canvas bytes, already up to date with every area below.
   const CanvasPixels& canvas() const { return canvas_; }
   // Hands over the areas changed since the last call: left, top, width and height of each.
   std::vector<std::int32_t> TakeChangedAreas();
-  bool ticking() const { return ticking_; }
 
  private:
   CaptionSink showCaption_;
   CanvasPixels canvas_;
   std::vector<std::int32_t> changed_;
-  bool ticking_ = false;
 };
 
 }  // namespace vintello

@@ -4,6 +4,7 @@
 // tests load (tests/web).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -12,8 +13,13 @@
 namespace vintello {
 
 // Milliseconds of the browser's wall clock, wrapping like a tick count: unlike the page's own
-// clock, which starts near 0 at every load, it differs from one visit to the next.
-std::uint32_t PageTickCountMs();
+// clock, which starts near 0 at every load, it differs from one visit to the next. Both random
+// sources seed from it.
+inline std::uint32_t PageTickCountMs() {
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}
 
 // Null when the page asked for something that cannot be given; the game then does not start.
 std::unique_ptr<RandomSource> MakePageRandomSource();

@@ -3,7 +3,6 @@
 // closing, and a few read-only values for the page's tests. Captions go out to the page's labels.
 #include <emscripten/emscripten.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,13 +42,6 @@ std::int64_t Ms(double pageMs) {
 }
 
 }  // namespace
-
-std::uint32_t PageTickCountMs() {
-  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
-}
-
 }  // namespace vintello
 
 using vintello::page;
@@ -88,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE void vintello_restart(double nowMs) {
 EMSCRIPTEN_KEEPALIVE int vintello_tick(double nowMs) {
   if (!page) return 0;
   page->session->AdvanceTo(vintello::Ms(nowMs));
-  return page->frontEnd.ticking() ? 1 : 0;
+  return page->session->ticking() ? 1 : 0;
 }
 
 // The canvas bytes are already up to date; returns how many areas changed since the last call.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the browser tests share: the page served by web/serve on a free port of this machine,
-// Debian's Chromium driven by playwright-core, and reading pictures' pixels.
+// Debian's Chromium driven by playwright-core, where the tiles lie on the stage, reading the
+// board, and reading pictures' pixels.
 'use strict';
 
 const {spawn} = require('node:child_process');
@@ -88,6 +89,23 @@ async function openGame(context, url, draws) {
   return {page, errors};
 }
 
+// The middle of tile `tile` (1 to 36) in stage pixels.
+function tileMiddle(tile) {
+  return {x: ((tile - 1) % 6) * 60 + 30, y: Math.floor((tile - 1) / 6) * 60 + 30};
+}
+
+// The canvas's pixels of a tile's cell, less the 4-pixel margin where neighbours may overlap it.
+async function tilePixels(page, tile) {
+  const {x, y} = tileMiddle(tile);
+  return page.$eval('[data-name="动画框1"]', (canvas, [left, top]) =>
+    Array.from(canvas.getContext('2d').getImageData(left, top, 52, 52).data), [x - 26, y - 26]);
+}
+
+// The board's 36 cells, as the game holds them.
+function cells(page) {
+  return page.evaluate(() => Array.from({length: 36}, (_, i) => vintello.cell(i + 1)));
+}
+
 // The RGBA pixels of a PNG: {width, height, at(x, y) -> [r, g, b]}.
 function decodePng(bytes) {
   const png = PNG.sync.read(bytes);
@@ -101,4 +119,6 @@ function decodePng(bytes) {
   };
 }
 
-module.exports = {repo, siteDir, startServer, launchBrowser, openGame, decodePng};
+module.exports = {
+  repo, siteDir, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells, decodePng,
+};

@@ -9,7 +9,9 @@ const {spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {repo, startServer, launchBrowser, openGame, decodePng} = require('./browser.js');
+const {
+  repo, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells, decodePng,
+} = require('./browser.js');
 
 const desktopGrab = process.env.VINTELLO_DESKTOP_GRAB ||
     path.join(repo, 'build', 'web-desktop', 'tests', 'web', 'vintello_desktop_grab');
@@ -27,11 +29,6 @@ after(async () => {
   if (server) await server.stop();
 });
 
-// The middle of tile `tile` (1 to 36) in stage pixels.
-function tileMiddle(tile) {
-  return {x: ((tile - 1) % 6) * 60 + 30, y: Math.floor((tile - 1) / 6) * 60 + 30};
-}
-
 async function caption(page, name) {
   return page.$eval(`[data-name="${name}"]`, (label) => label.textContent);
 }
@@ -39,13 +36,6 @@ async function caption(page, name) {
 async function pressTile(page, tile, options = {}) {
   const {x, y} = tileMiddle(tile);
   await page.click('[data-name="动画框1"]', {position: {x, y}, ...options});
-}
-
-// The canvas's pixels of a tile's cell, less the 4-pixel margin where neighbours may overlap it.
-async function tilePixels(page, tile) {
-  const {x, y} = tileMiddle(tile);
-  return page.$eval('[data-name="动画框1"]', (canvas, [left, top]) =>
-    Array.from(canvas.getContext('2d').getImageData(left, top, 52, 52).data), [x - 26, y - 26]);
 }
 
 async function layout(page) {
@@ -139,8 +129,7 @@ test('a press on a full drop throws droplets that fly on the page clock until no
 
 test('按钮1 starts a new board at level 1 with 10 water', async () => {
   const {page} = await openGame(browser.context, server.url, '0,1,2,3,4,2,1');
-  const cellsBefore = await page.evaluate(
-      () => Array.from({length: 36}, (_, i) => vintello.cell(i + 1)));
+  const cellsBefore = await cells(page);
   const pictures = await Promise.all([1, 2, 3, 4, 5, 6].map((tile) => tilePixels(page, tile)));
   const growable = cellsBefore.findIndex((value) => value >= 0 && value <= 3) + 1;
   await pressTile(page, growable);
@@ -148,8 +137,7 @@ test('按钮1 starts a new board at level 1 with 10 water', async () => {
   await page.click('[data-name="按钮1"]');
   assert.equal(await caption(page, '标签1'), '10');
   assert.equal(await caption(page, '标签3'), '1');
-  const cellsAfter = await page.evaluate(
-      () => Array.from({length: 36}, (_, i) => vintello.cell(i + 1)));
+  const cellsAfter = await cells(page);
   assert.notDeepEqual(cellsAfter, cellsBefore);
   const picturesAfter = await Promise.all([1, 2, 3, 4, 5, 6].map((t) => tilePixels(page, t)));
   assert.notDeepEqual(picturesAfter, pictures);

@@ -12,7 +12,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {devices} = require('playwright-core');
-const {repo, siteDir, startServer, launchBrowser, openGame} = require('./browser.js');
+const {
+  repo, siteDir, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells,
+} = require('./browser.js');
 
 const STAGE = '[data-name="动画框1"]';
 // Generous: a test that waits for something that never comes fails instead of hanging.
@@ -77,16 +79,7 @@ function inputFor(page, context, screen) {
   };
 }
 
-const cells = (page) => page.evaluate(() => Array.from({length: 36}, (_, i) => vintello.cell(i + 1)));
 const water = (page) => page.evaluate(() => vintello.water());
-
-// The canvas's pixels of a tile's cell, less the margin where neighbours may overlap it.
-async function tilePixels(page, tile) {
-  const left = ((tile - 1) % 6) * 60 + 4;
-  const top = Math.floor((tile - 1) / 6) * 60 + 4;
-  return page.$eval(STAGE, (canvas, [x, y]) =>
-    Array.from(canvas.getContext('2d').getImageData(x, y, 52, 52).data), [left, top]);
-}
 
 async function assertWholeGameOnScreen(page, {name, screen, asDesktop}) {
   const seen = await page.evaluate(() => {
@@ -223,8 +216,7 @@ test('a phone\'s taps follow the desktop\'s double-click rule, by time and dista
     let at = Date.now() / 1000;
     let left = 10;
     for (const {what, tile, taps, presses} of cases) {
-      const x = ((tile - 1) % 6) * 60 + 30;
-      const y = Math.floor((tile - 1) / 6) * 60 + 30;
+      const {x, y} = tileMiddle(tile);
       for (const [dx, seconds] of taps) await input.press(x + dx, y, at + seconds);
       at += 10;
       left -= presses;

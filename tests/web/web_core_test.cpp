@@ -184,7 +184,7 @@ TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
   }
   EXPECT_NE(page.CanvasPixelAt(TileMiddleX(8) + 5, TileMiddleY(8) - 5), before);
   page.session.AdvanceTo(2100);
-  EXPECT_FALSE(page.frontEnd.ticking());
+  EXPECT_FALSE(page.session.ticking());
 }
 
 TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
@@ -193,10 +193,10 @@ TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
   page.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
   EXPECT_EQ(page.state->Board[8], CellState::Cleared);
   EXPECT_EQ(page.session.stage().CountObjects(), 36 + 4);
-  EXPECT_TRUE(page.frontEnd.ticking());
+  EXPECT_TRUE(page.session.ticking());
   std::int64_t now = 2000;
   int frames = 0;
-  for (; page.frontEnd.ticking() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
+  for (; page.session.ticking() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
   EXPECT_LT(frames, 10'000) << "droplets never stopped";
   EXPECT_EQ(page.session.stage().CountObjects(), 36);
   // Every area the droplets crossed reached the canvas: it shows the stage as it now stands.
