@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <array>
-#include <cstdlib>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "desktop/main_window.h"
@@ -21,24 +19,15 @@
 #include "session/tile_names.h"
 #include "session/window_description.h"
 #include "tests/desktop/accessibility_test.h"
+#include "tests/desktop/window_test_support.h"
 
 namespace vintello {
 namespace {
 
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-struct TestWindow {
-  std::unique_ptr<GameState> state = MakeGameState();
-  std::int64_t nowMs = 0;
-  MainWindow window{*state, [this] { return nowMs; }};
-
-  QWidget& control(const QString& name) {
-    return *window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-  }
+// The test's window as a screen reader finds it.
+struct ReaderWindow : TestWindow {
   QAccessibleInterface& Accessible(const QString& name) {
-    return *QAccessible::queryAccessibleInterface(&control(name));
+    return *QAccessible::queryAccessibleInterface(&control(name.toStdString()));
   }
   QAccessibleInterface& Board() { return Accessible("动画框1"); }
   QAccessibleInterface& Tile(int cell) { return *Board().child(cell - 1); }
@@ -54,19 +43,9 @@ struct TestWindow {
     state->Water = water;
     window.controls().标签1->SetCaption(QString::number(water));
   }
-  // Runs the stage's timer until nothing moves.
-  void Settle() {
-    StageWidget& stage = *window.controls().动画框1;
-    for (int tick = 0; tick < 12'000 && stage.ticking(); ++tick) {
-      nowMs += StageTimer::TickIntervalMs;
-      stage.Tick();
-    }
-  }
   // Where the middle of the tile lies on the screen.
   QPoint TileMiddleOnScreen(int cell) {
-    return window.controls().动画框1->mapToGlobal(
-        QPoint((TileColumn(cell) - 1) * GridPitch + GridPitch / 2,
-               (TileRow(cell) - 1) * GridPitch + GridPitch / 2));
+    return window.controls().动画框1->mapToGlobal(TileMiddle(cell));
   }
 };
 
@@ -99,7 +78,7 @@ void AccessibilityTest::controlsAreNamed() {
   QFETCH(QString, control);
   QFETCH(int, role);
   QFETCH(QString, name);
-  TestWindow w;
+  ReaderWindow w;
   QAccessibleInterface& accessible = w.Accessible(control);
   QVERIFY(accessible.isValid());
   QCOMPARE(int(accessible.role()), role);
@@ -135,8 +114,8 @@ void AccessibilityTest::numbersAreValues() {
   QFETCH(QString, control);
   QFETCH(QString, caption);
   QFETCH(QVariant, value);
-  TestWindow w;
-  Label& label = static_cast<Label&>(w.control(control));
+  ReaderWindow w;
+  Label& label = static_cast<Label&>(w.control(control.toStdString()));
   if (!caption.isEmpty()) label.SetCaption(caption);
   QAccessibleInterface& accessible = w.Accessible(control);
   QCOMPARE(accessible.text(QAccessible::Value), label.caption());
@@ -176,7 +155,7 @@ void AccessibilityTest::changesAreReadBack() {
   QFETCH(QString, control);
   QFETCH(QVariant, value);
   QFETCH(QString, name);
-  TestWindow w;
+  ReaderWindow w;
   w.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   // Every cell a small drop, level 5: each action below changes what its row reads.
@@ -203,7 +182,7 @@ void AccessibilityTest::changesAreReadBack() {
 }
 
 void AccessibilityTest::theButtonCanBePressedByAScreenReader() {
-  TestWindow w;
+  ReaderWindow w;
   w.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   w.state->Level = 4;
@@ -235,7 +214,7 @@ void AccessibilityTest::numbersAreLabelledByTheirCaptions() {
   QFETCH(QString, control);
   QFETCH(int, relation);
   QFETCH(QString, other);
-  TestWindow w;
+  ReaderWindow w;
   const auto relations = w.Accessible(control).relations(
       QAccessible::Relation(QAccessible::Label | QAccessible::Labelled));
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> expected;
@@ -250,7 +229,7 @@ void AccessibilityTest::numbersAreLabelledByTheirCaptions() {
 }
 
 void AccessibilityTest::theTilesAreTheBoardsChildrenInBoardOrder() {
-  TestWindow w;
+  ReaderWindow w;
   w.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   // Every cell value along the board, so that neighbours always differ.
@@ -303,7 +282,7 @@ void AccessibilityTest::theTilesAreTheBoardsChildrenInBoardOrder() {
 }
 
 void AccessibilityTest::aTileActionIsOnePress() {
-  TestWindow w;
+  ReaderWindow w;
   w.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   std::array<CellState, CellCount> cells{};
@@ -326,7 +305,7 @@ void AccessibilityTest::aTileActionIsOnePress() {
 }
 
 void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
-  TestWindow w;
+  ReaderWindow w;
   w.window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   // Two full drops side by side in row 2, one small drop in the far corner, 3 units of water.
@@ -376,8 +355,5 @@ void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
 }  // namespace vintello
 
 int main(int argc, char* argv[]) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  vintello::AccessibilityTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vintello::RunWindowTests<vintello::AccessibilityTest>(argc, argv, "offscreen");
 }

@@ -12,43 +12,23 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 
-#include "desktop/label_font.h"
 #include "desktop/main_window.h"
 #include "game/game.h"
 #include "session/window_description.h"
 #include "tests/desktop/high_dpi_test.h"
+#include "tests/desktop/window_test_support.h"
 
 namespace vintello {
 namespace {
 
 constexpr int Scale = 2;
 
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QRect PlaceOf(const ControlDescription& d) {
-  return {d.place.left, d.place.top, d.place.width, d.place.height};
-}
-
-QColor FromRgb(Rgb rgb) {
-  return {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)};
-}
-
-// A shown window with its own game state and a stage clock that only the test moves.
-struct TestWindow {
-  std::unique_ptr<GameState> state = MakeGameState();
-  std::int64_t nowMs = 0;
-  MainWindow window{*state, [this] { return nowMs; }};
-
-  TestWindow() {
+// The test's window, shown at once; each case waits for it as far as it needs.
+struct ScaledWindow : TestWindow {
+  ScaledWindow() {
     window.show();
     window.activateWindow();
-  }
-  QWidget& control(std::string_view name) {
-    return *window.findChild<QWidget*>(Q(name), Qt::FindDirectChildrenOnly);
   }
   // The window as the screen shows it: physical pixels, twice the logical size.
   QImage AtScaleTwo() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -77,18 +57,6 @@ struct TestWindow {
   }
 };
 
-// The smallest rectangle around the pixels of `colour` inside `area`.
-QRect InkBounds(const QImage& image, const QRect& area, QColor colour) {
-  QRect bounds;
-  const QRect inside = area & image.rect();
-  for (int y = inside.top(); y <= inside.bottom(); ++y) {
-    for (int x = inside.left(); x <= inside.right(); ++x) {
-      if (image.pixelColor(x, y) == colour) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
-
 QRect Scaled(const QRect& r) {
   return {r.x() * Scale, r.y() * Scale, r.width() * Scale, r.height() * Scale};
 }
@@ -108,24 +76,20 @@ void ClickAt(QWidget& widget, QPointF at) {
 }  // namespace
 
 void HighDpiTest::screenRunsAtScaleTwo() {
-  TestWindow w;
+  ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   QCOMPARE(w.window.devicePixelRatio(), qreal(Scale));
   QCOMPARE(w.AtScaleTwo().size(), w.window.size() * Scale);
 }
 
 void HighDpiTest::layoutKeepsLogicalPlaces_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.kind != ControlKind::AnimationObject) {
-      QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-    }
-  }
+  AddControlRows(
+      [](const ControlDescription& c) { return c.kind != ControlKind::AnimationObject; });
 }
 
 void HighDpiTest::layoutKeepsLogicalPlaces() {
   QFETCH(QString, name);
-  TestWindow w;
+  ScaledWindow w;
   const ControlDescription& d = *FindControl(name.toStdString());
   QCOMPARE(w.control(d.name).geometry(), PlaceOf(d));
   // The outer size is described in logical pixels and stays so.
@@ -136,7 +100,7 @@ void HighDpiTest::layoutKeepsLogicalPlaces() {
 // Every stage pixel becomes one 2 x 2 block of exactly its colour: nothing is smoothed, shifted
 // or cut, including droplets in flight and the tile pictures cut at the stage's right edge.
 void HighDpiTest::stagePixelsBecomeExactBlocks() {
-  TestWindow w;
+  ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   // A full drop among cleared tiles: its droplets fly on over them, whatever board the level had.
   for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Cleared;
@@ -177,15 +141,12 @@ void HighDpiTest::stagePixelsBecomeExactBlocks() {
 // The labels draw their fonts at twice the size rather than enlarging a small picture, so the
 // ink lands where scale 1 puts it, twice as large, give or take the glyphs' finer rounding.
 void HighDpiTest::labelInkScalesWithTheWindow_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.kind == ControlKind::Label) QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-  }
+  AddControlRows([](const ControlDescription& c) { return c.kind == ControlKind::Label; });
 }
 
 void HighDpiTest::labelInkScalesWithTheWindow() {
   QFETCH(QString, name);
-  TestWindow w;
+  ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   const ControlDescription& d = *FindControl(name.toStdString());
   const QColor ink = FromRgb(d.textColour);
@@ -225,7 +186,7 @@ void HighDpiTest::pressesAtLogicalPointsHitTheSameTiles_data() {
 void HighDpiTest::pressesAtLogicalPointsHitTheSameTiles() {
   QFETCH(QPoint, at);
   QFETCH(int, tile);
-  TestWindow w;
+  ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowActive(&w.window));
   w.FillBoardWithSmallDrops();
   QCOMPARE(w.window.session().stage().ObjectAt(at.x(), at.y()), tile);
@@ -251,7 +212,7 @@ void HighDpiTest::pressesBetweenLogicalPixelsHitTheTileUnderThem_data() {
 void HighDpiTest::pressesBetweenLogicalPixelsHitTheTileUnderThem() {
   QFETCH(QPointF, at);
   QFETCH(QPoint, stagePixel);
-  TestWindow w;
+  ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   w.FillBoardWithSmallDrops();
   Stage& stage = w.window.session().stage();
@@ -269,14 +230,7 @@ void HighDpiTest::pressesBetweenLogicalPixelsHitTheTileUnderThem() {
 }  // namespace vintello
 
 int main(int argc, char* argv[]) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Every device pixel ratio in this program is 2; the platform's own ratio stays 1.
   setenv("QT_SCALE_FACTOR", "2", 1);
-  QApplication application(argc, argv);
-  if (!vintello::LoadEmbeddedFont()) {
-    qCritical("the embedded font does not load");
-    return 1;
-  }
-  vintello::HighDpiTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vintello::RunWindowTests<vintello::HighDpiTest>(argc, argv, "offscreen");
 }

@@ -17,8 +17,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "assets/fonts/label_font.h"
@@ -27,67 +25,16 @@
 #include "game/game.h"
 #include "session/window_description.h"
 #include "tests/desktop/main_window_test.h"
+#include "tests/desktop/window_test_support.h"
 
 namespace vintello {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The label that the window made for this row of its description.
 Label& LabelNamed(MainWindow& window, std::string_view name) {
   auto* label = window.findChild<Label*>(Q(name), Qt::FindDirectChildrenOnly);
   if (label == nullptr) qFatal("no label %s", std::string(name).c_str());
   return *label;
-}
-
-QRect PlaceOf(std::string_view name) {
-  const ControlPlace p = FindControl(name)->place;
-  return {p.left, p.top, p.width, p.height};
-}
-
-QColor FromRgb(Rgb rgb) {
-  return {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)};
-}
-
-// Where the middle of a tile lies on the stage (tiles 2 to 6 sit one pixel higher and further
-// left than the grid, which the middle never notices).
-QPoint TileMiddle(int tile) {
-  return {((tile - 1) % 6) * 60 + 30, ((tile - 1) / 6) * 60 + 30};
-}
-
-// A window with its own game state and a stage clock that moves only when a test moves it.
-struct TestWindow {
-  std::unique_ptr<GameState> state = MakeGameState();
-  std::int64_t nowMs = 0;
-  MainWindow window{*state, [this] { return nowMs; }};
-
-  QWidget& control(std::string_view name) {
-    return *window.findChild<QWidget*>(Q(name), Qt::FindDirectChildrenOnly);
-  }
-  bool ShowActive() {
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-  }
-};
-
-// The smallest rectangle around the pixels inside `area` that `isInk` accepts.
-template <typename IsInk>
-QRect InkBounds(const QImage& image, const QRect& area, IsInk isInk) {
-  const QRect inside = area & image.rect();
-  QRect bounds;
-  for (int y = inside.top(); y <= inside.bottom(); ++y) {
-    for (int x = inside.left(); x <= inside.right(); ++x) {
-      if (isInk(image.pixelColor(x, y))) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
-
-QRect InkBounds(const QImage& image, const QRect& area, QColor colour) {
-  return InkBounds(image, area, [colour](QColor c) { return c == colour; });
 }
 
 // Equal images, but for the few levels by which antialiased edges differ between a window's
@@ -129,11 +76,8 @@ void MainWindowTest::controlsAreCreatedInTableOrder() {
 }
 
 void MainWindowTest::controlGeometry_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.kind == ControlKind::AnimationObject) continue;
-    QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-  }
+  AddControlRows(
+      [](const ControlDescription& c) { return c.kind != ControlKind::AnimationObject; });
 }
 
 void MainWindowTest::controlGeometry() {
@@ -141,7 +85,7 @@ void MainWindowTest::controlGeometry() {
   TestWindow w;
   const ControlDescription& d = *FindControl(name.toStdString());
   QWidget& widget = w.control(d.name);
-  QCOMPARE(widget.geometry(), PlaceOf(d.name));
+  QCOMPARE(widget.geometry(), PlaceOf(d));
   QCOMPARE(widget.isVisibleTo(&w.window), d.visible);
   QCOMPARE(bool(widget.focusPolicy() & Qt::TabFocus), d.tabStop);
 }
@@ -172,10 +116,7 @@ void MainWindowTest::windowHasOnlyTheCloseButtonAndFixedOuterSize() {
 }
 
 void MainWindowTest::labelLooks_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.kind == ControlKind::Label) QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-  }
+  AddControlRows([](const ControlDescription& c) { return c.kind == ControlKind::Label; });
 }
 
 void MainWindowTest::labelLooks() {
@@ -357,10 +298,7 @@ void MainWindowTest::faceColourFollowsThePalette() {
 }
 
 void MainWindowTest::labelInkIsPlacedAndColoured_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.kind == ControlKind::Label) QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-  }
+  AddControlRows([](const ControlDescription& c) { return c.kind == ControlKind::Label; });
 }
 
 void MainWindowTest::labelInkIsPlacedAndColoured() {
@@ -369,7 +307,7 @@ void MainWindowTest::labelInkIsPlacedAndColoured() {
   QVERIFY(w.ShowActive());
   const ControlDescription& d = *FindControl(name.toStdString());
   const QImage image = w.window.grab().toImage();
-  const QRect area = PlaceOf(d.name);
+  const QRect area = PlaceOf(d);
   const QRect ink = InkBounds(image, area, FromRgb(d.textColour));
   QVERIFY2(ink.width() * ink.height() > 100, "the caption is drawn in the label's colour");
   // One line, of about the character height, centred down the label.
@@ -479,11 +417,7 @@ void MainWindowTest::timerRunsOnlyWhileDropletsMove() {
   QVERIFY(w.state->Board[15] == CellState::Cleared);
   QVERIFY2(stage.ticking(), "the burst's droplets move on the timer");
   QVERIFY(w.window.session().stage().CountObjects() > CellCount);
-  // Droplets cross the 362-pixel stage at 10 pixels per 25 ms; chains end sooner than a minute.
-  for (int tick = 0; tick < 60000 / StageTimer::TickIntervalMs && stage.ticking(); ++tick) {
-    w.nowMs += StageTimer::TickIntervalMs;
-    stage.Tick();
-  }
+  w.Settle();
   QVERIFY2(!stage.ticking(), "the timer stops once nothing moves");
   QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
 }
@@ -655,12 +589,9 @@ void MainWindowTest::embeddedFontCoversEveryText() {
 }
 
 void MainWindowTest::normalWeightLabelsAreNotDrawnBold_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.kind == ControlKind::Label && c.fontWeight == FontWeightNormal) {
-      QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-    }
-  }
+  AddControlRows([](const ControlDescription& c) {
+    return c.kind == ControlKind::Label && c.fontWeight == FontWeightNormal;
+  });
 }
 
 // 标签2 and 标签4 as painted: thinner strokes than the same caption in bold, which is how they
@@ -716,12 +647,5 @@ void MainWindowTest::buttonKeepsThePlatformFont() {
 }  // namespace vintello
 
 int main(int argc, char* argv[]) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  if (!vintello::LoadEmbeddedFont()) {
-    qCritical("the embedded font does not load");
-    return 1;
-  }
-  vintello::MainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vintello::RunWindowTests<vintello::MainWindowTest>(argc, argv, "offscreen");
 }

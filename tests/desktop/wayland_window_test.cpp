@@ -12,24 +12,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "desktop/drawn_frame.h"
-#include "desktop/label_font.h"
 #include "desktop/main_window.h"
 #include "desktop/window_placement.h"
 #include "game/game.h"
 #include "session/window_description.h"
 #include "tests/desktop/wayland_window_test.h"
+#include "tests/desktop/window_test_support.h"
 
 namespace vintello {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The main window, shown as the program shows it, with its own game state and a stage clock
 // that never moves.
@@ -112,10 +107,7 @@ void WaylandWindowTest::frameIsTheProgramsOwn() {
 }
 
 void WaylandWindowTest::everyControlLiesInTheClientArea_data() {
-  QTest::addColumn<QString>("name");
-  for (const ControlDescription& c : MainWindowControls) {
-    if (c.visible) QTest::newRow(std::string(c.name).c_str()) << Q(c.name);
-  }
+  AddControlRows([](const ControlDescription& c) { return c.visible; });
 }
 
 void WaylandWindowTest::everyControlLiesInTheClientArea() {
@@ -180,12 +172,5 @@ void WaylandWindowTest::escapeClosesTheWholeWindow() {
 }  // namespace vintello
 
 int main(int argc, char* argv[]) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "wayland", 1);
-  QApplication application(argc, argv);
-  if (!vintello::LoadEmbeddedFont()) {
-    qCritical("the embedded font does not load");
-    return 1;
-  }
-  vintello::WaylandWindowTest test;
-  return QTest::qExec(&test, argc, argv);
+  return vintello::RunWindowTests<vintello::WaylandWindowTest>(argc, argv, "wayland");
 }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "tests/support/scripted_session.h"
+
 namespace vintello::testing {
 namespace {
-
-constexpr Rgb Face = MakeRgb(239, 239, 239);
 
 // The sizes of tile pictures 1 to 5; they all differ, so a size tells the picture.
 constexpr std::array<std::pair<int, int>, 5> TilePictureSizes{
@@ -27,7 +27,7 @@ GameFixture::GameFixture()
 }
 
 void GameFixture::StartUp() {
-  session_.emplace(*state_, captions_, SessionSetup{Face, std::move(ownRandom_), now_});
+  session_.emplace(*state_, captions_, SessionSetup{kFaceColour, std::move(ownRandom_), now_});
   LogStageEvents();
 }
 
