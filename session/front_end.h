@@ -29,6 +29,15 @@ class FrontEnd {
   // showed its changes; at start the front end reads the board itself. Only a front end that
   // tells screen readers about the tiles needs this.
   virtual void ShowCells(std::span<const int> cells) { static_cast<void>(cells); }
+  // The board's keyboard cursor is now on `cell` (1 to 36), shown or hidden; told only when
+  // either changes. A front end shows it only while the board has the keyboard focus.
+  virtual void ShowCursor(int cell, bool shown) {
+    static_cast<void>(cell);
+    static_cast<void>(shown);
+  }
+  // Something a screen reader should say now, once (UTF-8): a press's outcome, a flight of
+  // droplets once it is over, a new level, the out-of-water message.
+  virtual void Announce(const std::string& text) { static_cast<void>(text); }
 };
 
 }  // namespace vintello

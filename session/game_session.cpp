@@ -16,11 +16,16 @@ namespace vintello {
 // creation handler writes all three before the session is built, so none is read unwritten.
 class GameSession::CaptionRelay final : public Captions {
  public:
-  explicit CaptionRelay(FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+  CaptionRelay(FrontEnd& frontEnd, Announcer& announcer)
+      : frontEnd_(frontEnd), announcer_(announcer) {}
 
   void SetCaption(CaptionLabel label, const std::string& text) override {
     Text(label) = text;
     frontEnd_.ShowCaption(label, text);
+    // The game writes the level only when it generates a board, and that message only when a
+    // press finds no water: what a listener needs to hear.
+    if (label == CaptionLabel::标签3) announcer_.LevelStarted();
+    if (label == CaptionLabel::标签5 && text == OutOfWaterMessage) announcer_.OutOfWater();
   }
   const std::string& Shown(CaptionLabel label) const {
     return texts_[static_cast<std::size_t>(label)];
@@ -30,6 +35,7 @@ class GameSession::CaptionRelay final : public Captions {
   std::string& Text(CaptionLabel label) { return texts_[static_cast<std::size_t>(label)]; }
 
   FrontEnd& frontEnd_;
+  Announcer& announcer_;
   std::array<std::string, 3> texts_;
 };
 
@@ -47,7 +53,7 @@ GameSession::GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setu
       stage_(MakeStage(setup.faceColour)),
       dropletTemplate_(std::make_unique<ObjectTemplate>(DropletTemplateProperties())),
       random_(std::move(setup.random)),
-      captions_(std::make_unique<CaptionRelay>(frontEnd)),
+      captions_(std::make_unique<CaptionRelay>(frontEnd, announcer_)),
       game_(std::make_unique<Game>(
           state, GameSurroundings{*stage_, *dropletTemplate_, *captions_, *random_,
                                   std::string(CreditLine), BuiltInTilePictures})),
@@ -57,6 +63,8 @@ GameSession::GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setu
   // The window's creation event: every control exists, and no input has reached them yet.
   game_->HandleMainWindowCreated();
   shownCells_ = state.Board;
+  // The first level is the window itself, which a listener reads as it meets it.
+  static_cast<void>(announcer_.Take(shownCells_, state, false, false));
   ShowChanges();
 }
 
@@ -65,7 +73,10 @@ GameSession::~GameSession() = default;
 void GameSession::BindStageEvents() {
   StageEvents& events = stage_->events();
   Game& game = *game_;
-  events.物体左键被按下 = [&game](std::int32_t id) { game.HandleTilePress(id); };
+  events.物体左键被按下 = [&game, this](std::int32_t id) {
+    announcer_.Pressed(id);
+    game.HandleTilePress(id);
+  };
   events.碰撞到物体 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
                               std::int32_t hit) { game.HandleDropletHit(mover, left, top, hit); };
   events.碰撞到边界 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
@@ -79,6 +90,8 @@ void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_
   timer_.RunDueTicks(nowMs);
   // Droplets that the press throws count their first step from now.
   timer_.Now(nowMs);
+  // The mouse aims by itself; the keyboard's cursor mark would only be in the way.
+  cursorShown_ = false;
   stage_->PressLeft(x, y, secondPressOfDoubleClick);
   ShowChanges();
 }
@@ -95,6 +108,37 @@ void GameSession::ClickRestart(std::int64_t nowMs) {
   timer_.Now(nowMs);
   game_->HandleRestartClicked();
   ShowChanges();
+}
+
+void GameSession::KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs) {
+  cursorShown_ = true;
+  if (!PressesTile(key)) {
+    cursor_.Move(key);
+    ShowChanges();
+    return;
+  }
+  bool& held = key == BoardKey::Space ? spaceHeld_ : enterHeld_;
+  // A held key must not pour the water away, whether or not its repeats say that they are.
+  if (autoRepeat || held) {
+    ShowChanges();
+    return;
+  }
+  held = true;
+  PressObject(cursor_.cell(), nowMs);
+}
+
+void GameSession::KeyUp(BoardKey key) {
+  if (key == BoardKey::Space) spaceHeld_ = false;
+  if (key == BoardKey::Enter) enterHeld_ = false;
+}
+
+void GameSession::FocusFromKeyboard() {
+  cursorShown_ = true;
+  ShowChanges();
+}
+
+void GameSession::FocusLost() {
+  spaceHeld_ = enterHeld_ = false;
 }
 
 void GameSession::AdvanceTo(std::int64_t nowMs) {
@@ -118,9 +162,13 @@ const std::string& GameSession::Caption(CaptionLabel label) const {
 void GameSession::ShowChanges() {
   const std::vector<PixelRect> areas = stage_->TakeDirtyRects();
   if (!areas.empty()) frontEnd_.RepaintStage(areas, stage_->Pixels());
-  ShowChangedCells();
-  // The timer runs only while something moves, so an idle board costs nothing.
   const bool needed = stage_->HasAdvancingObjects();
+  // Worded against the board as last shown, before that is brought up to date.
+  const std::string said = announcer_.Take(shownCells_, state(), ticking_, needed);
+  ShowChangedCells();
+  ShowCursor();
+  if (!said.empty()) frontEnd_.Announce(said);
+  // The timer runs only while something moves, so an idle board costs nothing.
   if (needed != ticking_) {
     ticking_ = needed;
     frontEnd_.KeepTicking(needed);
@@ -138,6 +186,13 @@ void GameSession::ShowChangedCells() {
   if (count == 0) return;
   shownCells_ = board;
   frontEnd_.ShowCells(std::span<const int>(changed.data(), count));
+}
+
+void GameSession::ShowCursor() {
+  if (cursor_.cell() == shownCursorCell_ && cursorShown_ == shownCursorShown_) return;
+  shownCursorCell_ = cursor_.cell();
+  shownCursorShown_ = cursorShown_;
+  frontEnd_.ShowCursor(shownCursorCell_, shownCursorShown_);
 }
 
 }  // namespace vintello

@@ -12,6 +12,8 @@
 
 #include "game/game.h"
 #include "pictures/picture.h"
+#include "session/announcer.h"
+#include "session/board_keys.h"
 #include "session/front_end.h"
 #include "session/stage_timer.h"
 #include "stage/object_template.h"
@@ -43,6 +45,18 @@ class GameSession {
   void PressObject(ObjectId id, std::int64_t nowMs);
   // A click of 按钮1.
   void ClickRestart(std::int64_t nowMs);
+  // A key that went down while the board has the keyboard focus; `autoRepeat` when the system
+  // says that the key is held. Cursor keys move the current tile, also when held. Space and
+  // Enter press it, as a mouse press on it would, once per stroke: a key held down, however its
+  // repeats arrive, presses no more until KeyUp. Shows the cursor.
+  void KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs);
+  // The key came up (its real release, not a repeat's).
+  void KeyUp(BoardKey key);
+  // The board gained the keyboard focus from the keyboard itself (Tab): the cursor is shown.
+  void FocusFromKeyboard();
+  // The board lost the keyboard focus: keys held now are forgotten, since their releases will
+  // not reach it.
+  void FocusLost();
   // Time has passed: runs the stage's ticks that are due.
   void AdvanceTo(std::int64_t nowMs);
   // The window's face colour changed (a new theme); the stage's background follows it.
@@ -54,6 +68,10 @@ class GameSession {
   int stageHeight() const { return stage_->height(); }
   const std::string& Caption(CaptionLabel label) const;
   bool ticking() const { return ticking_; }
+  // The board's current tile (1 to 36), and whether to show it: shown once a key has moved or
+  // pressed it, hidden by a mouse press until the next key.
+  int cursorCell() const { return cursor_.cell(); }
+  bool cursorShown() const { return cursorShown_; }
 
   // The parts, for inspection by tests, benchmarks and screen readers.
   const GameState& state() const { return game_->state(); }
@@ -68,16 +86,25 @@ class GameSession {
   // Shows the front end what changed since the last time.
   void ShowChanges();
   void ShowChangedCells();
+  void ShowCursor();
 
   FrontEnd& frontEnd_;
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<ObjectTemplate> dropletTemplate_;
   std::unique_ptr<RandomSource> random_;
+  Announcer announcer_;  // told by the captions, so made before them
   std::unique_ptr<CaptionRelay> captions_;
   std::unique_ptr<Game> game_;
   StageTimer timer_;
   bool ticking_ = false;
   Board shownCells_;  // the board as the front end was last told of it
+  BoardCursor cursor_;
+  bool cursorShown_ = false;
+  // What the front end was last told of the cursor.
+  int shownCursorCell_ = 1;
+  bool shownCursorShown_ = false;
+  bool spaceHeld_ = false;
+  bool enterHeld_ = false;
 };
 
 }  // namespace vintello

@@ -28,12 +28,19 @@ int TileColumn(int cell) {
   return (cell - 1) % TilesPerRow + 1;
 }
 
-std::string TileName(int cell, CellState state) {
+int TileCell(int row, int column) {
+  return (row - 1) * TilesPerRow + column;
+}
+
+std::string_view CellWord(CellState state) {
   const auto index = static_cast<std::size_t>(state);
-  const std::string_view what = index < CellWords.size() ? CellWords[index] : "";
+  return index < CellWords.size() ? CellWords[index] : "";
+}
+
+std::string TileName(int cell, CellState state) {
   std::string name =
       "第 " + std::to_string(TileRow(cell)) + " 行第 " + std::to_string(TileColumn(cell)) + " 列：";
-  name += what;
+  name += CellWord(state);
   return name;
 }
 

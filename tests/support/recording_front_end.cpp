@@ -22,6 +22,14 @@ void RecordingFrontEnd::ShowCells(std::span<const int> cells) {
   cellsShown.emplace_back(cells.begin(), cells.end());
 }
 
+void RecordingFrontEnd::ShowCursor(int cell, bool shown) {
+  cursors.push_back({cell, shown});
+}
+
+void RecordingFrontEnd::Announce(const std::string& text) {
+  announced.push_back(text);
+}
+
 std::string RecordingFrontEnd::operator[](CaptionLabel label) const {
   const auto found = captions_.find(label);
   return found == captions_.end() ? std::string() : found->second;

@@ -17,6 +17,8 @@ class RecordingFrontEnd : public FrontEnd {
                     std::span<const std::uint32_t> pixels) override;
   void KeepTicking(bool needed) override;
   void ShowCells(std::span<const int> cells) override;
+  void ShowCursor(int cell, bool shown) override;
+  void Announce(const std::string& text) override;
 
   // The label's caption as last shown; empty before any.
   std::string operator[](CaptionLabel label) const;
@@ -26,6 +28,13 @@ class RecordingFrontEnd : public FrontEnd {
   // The changed cells, as told each time.
   std::vector<std::vector<int>> cellsShown;
   int captionsShown = 0;
+  struct Cursor {
+    int cell;
+    bool shown;
+    bool operator==(const Cursor&) const = default;
+  };
+  std::vector<Cursor> cursors;         // every change of the cursor, in order
+  std::vector<std::string> announced;  // every announcement, in order
 
  private:
   std::map<CaptionLabel, std::string> captions_;

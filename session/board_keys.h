@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Playing the board from the keyboard: a current tile that cursor keys move, and the keys that
+// press it. Every front end maps its own key events onto these, so all of them play alike.
+#pragma once
+
+namespace vintello {
+
+enum class BoardKey {
+  Left,
+  Up,
+  Right,
+  Down,
+  RowStart,    // Home
+  RowEnd,      // End
+  BoardStart,  // Ctrl+Home
+  BoardEnd,    // Ctrl+End
+  Space,       // presses the current tile
+  Enter,       // presses the current tile
+};
+
+// The current tile of the board: a cell from 1 to 36, row 1, column 1 until a key moves it.
+// Moves stop at the board's edges; they never wrap to the next row.
+class BoardCursor {
+ public:
+  int cell() const { return cell_; }
+  // Moves the cursor for a cursor key; the press keys leave it where it is.
+  void Move(BoardKey key);
+
+ private:
+  int cell_ = 1;
+};
+
+// Whether the key presses the current tile rather than moving the cursor.
+constexpr bool PressesTile(BoardKey key) {
+  return key == BoardKey::Space || key == BoardKey::Enter;
+}
+
+}  // namespace vintello
