@@ -39,6 +39,12 @@ started+=($!)
 read -r -t 30 -u "$ready_fd" _ || { echo "FAILED: weston did not start"; cat "$work/weston.log"; exit 1; }
 exec {ready_fd}>&-
 
+# Under LeakSanitizer, the slow unwinder reads the stacks of allocations made inside the graphics
+# libraries below Qt, which keep no frame pointers, back to the library that made them; the fast
+# one stops in a driver that is unloaded before the leak check and can name nothing. No effect
+# otherwise.
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0
+
 status=0
 env -u DISPLAY WAYLAND_DISPLAY=vintello-test QT_QPA_PLATFORM=wayland "$tests" || status=$?
 ((status == 0)) || { echo "weston's log:"; cat "$work/weston.log"; }
