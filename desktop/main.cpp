@@ -7,6 +7,7 @@
 #include "desktop/drawn_frame.h"
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "desktop/one_accessibility_bridge.h"
 #include "game/game_state.h"
 
 namespace {
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
         stderr);
     return 1;
   }
+  vintello::KeepGtkOffTheAccessibilityBus();
   QApplication application(argc, argv);
   // Lets the desktop match the window to its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VINTELLO_APP_ID));

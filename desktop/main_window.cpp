@@ -9,6 +9,7 @@
 
 #include "desktop/accessibility.h"
 #include "desktop/program_icon.h"
+#include "desktop/restart_button.h"
 #include "desktop/window_placement.h"
 #include "pictures/picture.h"
 
@@ -65,7 +66,7 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
       widget = *controls_.LabelSlot(control.id) = new Label(control, this);
       break;
     case ControlKind::PushButton:
-      controls_.按钮1 = new QPushButton(QString::fromUtf8(control.text), this);
+      controls_.按钮1 = new RestartButton(QString::fromUtf8(control.text), this);
       // Not the default button: Enter leaves it alone.
       controls_.按钮1->setAutoDefault(false);
       controls_.按钮1->setDefault(false);

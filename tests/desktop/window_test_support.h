@@ -18,6 +18,7 @@
 
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
+#include "desktop/one_accessibility_bridge.h"
 #include "game/game_state.h"
 #include "session/window_description.h"
 
@@ -56,6 +57,7 @@ struct TestWindow {
 template <typename Test>
 int RunWindowTests(int argc, char* argv[], const char* platform) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", platform, 1);
+  KeepGtkOffTheAccessibilityBus();
   QApplication application(argc, argv);
   if (!LoadEmbeddedFont()) {
     qCritical("the embedded font does not load");
