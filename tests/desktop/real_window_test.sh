@@ -28,17 +28,22 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../tools/x-session.sh"
 start_x_session "$screen_width" "$screen_height"
 
-# Re-checks CONDITION whenever the window gets a structure or property event; gives up when
-# 20 seconds pass without one.
+# Re-checks CONDITION whenever the window gets a structure or property event, and twice a second
+# besides, since a change can come before the watch on the window is in place; gives up when 60
+# seconds pass without the condition coming true, however busy the machine is.
 await_on_window() {  # await_on_window WINDOW CONDITION...
-  local window=$1 monitor fd
+  local window=$1 monitor fd deadline=$((SECONDS + 60))
   shift
   exec {fd}< <(exec xev -id "$window" -event structure -event property 2>/dev/null)
   monitor=$!
   local result=1
   while true; do
     if "$@"; then result=0; break; fi
-    IFS= read -r -t 20 -u "$fd" _ || { "$@" && result=0; break; }
+    ((SECONDS < deadline)) || break
+    local status=0
+    IFS= read -r -t 0.5 -u "$fd" _ || status=$?
+    # A read that ends early (a closed pipe) must not turn the wait into a busy loop.
+    ((status == 0 || status > 128)) || sleep 0.5
   done
   kill "$monitor" 2>/dev/null || true
   exec {fd}<&-
