@@ -76,7 +76,6 @@ void GameSession::BindStageEvents() {
 }
 
 void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs) {
-  timer_.RunDueTicks(nowMs);
   // Droplets that the press throws count their first step from now.
   timer_.Now(nowMs);
   stage_->PressLeft(x, y, secondPressOfDoubleClick);
@@ -84,16 +83,19 @@ void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_
 }
 
 void GameSession::PressObject(ObjectId id, std::int64_t nowMs) {
-  timer_.RunDueTicks(nowMs);
   timer_.Now(nowMs);
   stage_->PressObject(id);
   ShowChanges();
 }
 
 void GameSession::ClickRestart(std::int64_t nowMs) {
-  timer_.RunDueTicks(nowMs);
   timer_.Now(nowMs);
   game_->HandleRestartClicked();
+  ShowChanges();
+}
+
+void GameSession::Tick(std::int64_t nowMs) {
+  timer_.Tick(nowMs);
   ShowChanges();
 }
 
