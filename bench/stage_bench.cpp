@@ -145,7 +145,7 @@ void BM_WholeChainReaction(benchmark::State& bench) {
     if (drawn) {
       table->session.Press(30, 30, false, now);
       while (table->session.ticking()) {
-        table->session.AdvanceTo(now += TickMs);
+        table->session.Tick(now += TickMs);
         ++ticks;
       }
     } else {

@@ -32,7 +32,9 @@ void StageWidget::KeepTicking(bool needed) {
 }
 
 void StageWidget::Tick() {
-  if (session_ != nullptr) session_->AdvanceTo(clock_());
+  // Qt delivers one event for a timer that came late, so however long the program was held up,
+  // the droplets take one step at most: they slow down rather than jump.
+  if (session_ != nullptr) session_->Tick(clock_());
 }
 
 void StageWidget::PressObject(ObjectId id) {

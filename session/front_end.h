@@ -22,8 +22,9 @@ class FrontEnd {
   // by row from the top; it stays valid until the session is next handed something.
   virtual void RepaintStage(std::span<const PixelRect> areas,
                             std::span<const std::uint32_t> pixels) = 0;
-  // Whether the session needs GameSession::AdvanceTo every StageTimer::TickIntervalMs from now
-  // on; told only when it changes. An idle board needs nothing.
+  // Whether the session needs GameSession::Tick every StageTimer::TickIntervalMs from now on (or,
+  // from a front end without such a timer, GameSession::AdvanceTo every frame); told only when it
+  // changes. An idle board needs nothing.
   virtual void KeepTicking(bool needed) = 0;
   // These cells of the board (1 to 36, rising) hold something else than when the session last
   // showed its changes; at start the front end reads the board itself. Only a front end that

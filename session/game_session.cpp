@@ -87,7 +87,6 @@ void GameSession::BindStageEvents() {
 }
 
 void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs) {
-  timer_.RunDueTicks(nowMs);
   // Droplets that the press throws count their first step from now.
   timer_.Now(nowMs);
   // The mouse aims by itself; the keyboard's cursor mark would only be in the way.
@@ -97,14 +96,12 @@ void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_
 }
 
 void GameSession::PressObject(ObjectId id, std::int64_t nowMs) {
-  timer_.RunDueTicks(nowMs);
   timer_.Now(nowMs);
   stage_->PressObject(id);
   ShowChanges();
 }
 
 void GameSession::ClickRestart(std::int64_t nowMs) {
-  timer_.RunDueTicks(nowMs);
   timer_.Now(nowMs);
   game_->HandleRestartClicked();
   ShowChanges();
@@ -139,6 +136,11 @@ void GameSession::FocusFromKeyboard() {
 
 void GameSession::FocusLost() {
   spaceHeld_ = enterHeld_ = false;
+}
+
+void GameSession::Tick(std::int64_t nowMs) {
+  timer_.Tick(nowMs);
+  ShowChanges();
 }
 
 void GameSession::AdvanceTo(std::int64_t nowMs) {

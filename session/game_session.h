@@ -38,6 +38,7 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   // Input, each at the front end's time `nowMs` (milliseconds on a clock that never goes back).
+  // Input runs no tick: it acts on the stage as the last tick left it.
   // A left-button press at stage pixel (x, y); the second press of a double-click is no press.
   void Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs);
   // A press on tile `id` itself, as a screen reader presses it: the same press event as a mouse
@@ -57,7 +58,12 @@ class GameSession {
   // The board lost the keyboard focus: keys held now are forgotten, since their releases will
   // not reach it.
   void FocusLost();
-  // Time has passed: runs the stage's ticks that are due.
+  // Time has passed, for a front end that runs a 5 ms timer while ticking() (the desktop): one
+  // event of that timer is one tick of the stage, however late it comes.
+  void Tick(std::int64_t nowMs);
+  // Time has passed, for a front end without such a timer (a page, once per animation frame):
+  // runs the ticks that a punctual 5 ms timer would have run by `nowMs`, each at its own time.
+  // Such a front end calls this before each input too, which then comes after those ticks.
   void AdvanceTo(std::int64_t nowMs);
   // The window's face colour changed (a new theme); the stage's background follows it.
   void SetFaceColour(Rgb faceColour);

@@ -13,6 +13,7 @@
 #include "session/window_description.h"
 #include "web/layout_json.h"
 #include "web/page_front_end.h"
+#include "web/page_input.h"
 #include "web/page_random_source.h"
 
 // Shows `text` (UTF-8) as the whole caption of the label called `name`.
@@ -69,14 +70,18 @@ EMSCRIPTEN_KEEPALIVE int vintello_start(std::uint32_t faceRgb, double nowMs) {
 }
 
 EMSCRIPTEN_KEEPALIVE void vintello_press(int x, int y, int secondOfDoubleClick, double nowMs) {
-  if (page) page->session->Press(x, y, secondOfDoubleClick != 0, vintello::Ms(nowMs));
+  if (page) {
+    vintello::PressOnPage(*page->session, x, y, secondOfDoubleClick != 0, vintello::Ms(nowMs));
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE void vintello_restart(double nowMs) {
-  if (page) page->session->ClickRestart(vintello::Ms(nowMs));
+  if (page) vintello::ClickRestartOnPage(*page->session, vintello::Ms(nowMs));
 }
 
-// Returns 1 while anything on the stage still moves, so the page keeps asking for frames.
+// One animation frame, which stands in for the 5 ms timer that a page lacks: it runs the ticks
+// that fell due since the last frame. Returns 1 while anything on the stage still moves, so the
+// page keeps asking for frames.
 EMSCRIPTEN_KEEPALIVE int vintello_tick(double nowMs) {
   if (!page) return 0;
   page->session->AdvanceTo(vintello::Ms(nowMs));

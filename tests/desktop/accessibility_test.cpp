@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
@@ -279,6 +280,50 @@ void AccessibilityTest::theTilesAreTheBoardsChildrenInBoardOrder() {
 
   w.window.hide();
   QVERIFY(board.child(0)->state().invisible);
+}
+
+// Where two or three tiles' pictures overlap, the one drawn later covers the others: a screen
+// reader asking what lies at a point finds the tile that a press there reaches, at every pixel of
+// the board, whatever pictures the cells show.
+void AccessibilityTest::theTileAtAPointIsTheOneAPressThereReaches() {
+  ReaderWindow w;
+  w.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+  std::array<CellState, CellCount> cells{};
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    // Each value along a row and a column, shifted by one from row to row.
+    cells[static_cast<std::size_t>(cell - 1)] =
+        static_cast<CellState>(((cell - 1) % 6 + (cell - 1) / 6) % 6);
+  }
+  w.SetBoard(cells, 10);
+  // The tiles show the pictures of their cells, whose sizes differ from cell to cell.
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    w.window.session().stage().SetObjectPicture(
+        cell, w.state->TilePictures[PictureIndexFor(w.state->Board[cell])]);
+  }
+  QAccessibleInterface& board = w.Board();
+  const Stage& stage = w.window.session().stage();
+  const StageWidget& widget = *w.window.controls().动画框1;
+  int overlapsSeen = 0;
+  for (int y = 0; y < stage.height(); ++y) {
+    for (int x = 0; x < stage.width(); ++x) {
+      const QPoint at = widget.mapToGlobal(QPoint(x, y));
+      const ObjectId pressed = stage.ObjectAt(x, y);
+      QAccessibleInterface* found = board.childAt(at.x(), at.y());
+      QAccessibleInterface* expected = pressed == 0 ? nullptr : board.child(pressed - 1);
+      if (found != expected) {
+        QFAIL(qPrintable(QString("at %1,%2 a press reaches %3, a screen reader finds %4")
+                             .arg(x)
+                             .arg(y)
+                             .arg(pressed)
+                             .arg(found == nullptr ? 0 : board.indexOfChild(found) + 1)));
+      }
+      // A tile reaching over its neighbour's place in the grid, drawn after it.
+      const int gridCell = std::min(y / 60, 5) * 6 + std::min(x / 60, 5) + 1;
+      overlapsSeen += pressed != 0 && pressed != gridCell ? 1 : 0;
+    }
+  }
+  QVERIFY2(overlapsSeen > 0, "no pixel where a tile covers its neighbour");
 }
 
 void AccessibilityTest::aTileActionIsOnePress() {

@@ -20,6 +20,7 @@ class AccessibilityTest : public QObject {
   void numbersAreLabelledByTheirCaptions_data();
   void numbersAreLabelledByTheirCaptions();
   void theTilesAreTheBoardsChildrenInBoardOrder();
+  void theTileAtAPointIsTheOneAPressThereReaches();
   void aTileActionIsOnePress();
   void aShortGamePlayedByTileActionsOnly();
 };

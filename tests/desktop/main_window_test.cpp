@@ -456,6 +456,101 @@ void MainWindowTest::firstStepComes25MsAfterAPressAlsoAfterIdling() {
   }
 }
 
+// Each event of the stage's timer is one tick, however late Qt delivers it: the droplet that flies
+// up from tile 33 over a cleared board takes one step at most, so it slows down, never jumps.
+void MainWindowTest::lateTimerEventStepsADropletOnceAtMost_data() {
+  QTest::addColumn<int>("sinceStepMs");  // at the last punctual event, since the droplet's step
+  QTest::addColumn<int>("lateMs");       // after the next event's due time, when it comes
+  QTest::addColumn<int>("moved");        // by that event, in pixels up
+  QTest::newRow("on time, due") << 20 << 0 << 10;
+  QTest::newRow("on time, not due") << 0 << 0 << 0;
+  QTest::newRow("5 ms late, not yet due") << 0 << 5 << 0;
+  QTest::newRow("5 ms late") << 15 << 5 << 10;
+  QTest::newRow("40 ms late") << 20 << 40 << 10;
+  QTest::newRow("245 ms late") << 0 << 245 << 10;
+  QTest::newRow("255 ms late") << 0 << 255 << 10;
+  QTest::newRow("a minute late") << 20 << 60'000 << 10;
+}
+
+void MainWindowTest::lateTimerEventStepsADropletOnceAtMost() {
+  QFETCH(int, sinceStepMs);
+  QFETCH(int, lateMs);
+  QFETCH(int, moved);
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  StageWidget& stage = *w.window.controls().动画框1;
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Cleared;
+  w.state->Board[33] = CellState::Drop4;
+  w.state->Remaining = 1;
+  w.nowMs = 1000;
+  QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(33));
+  const Stage& board = w.window.session().stage();
+  const ObjectId up = board.ObjectIdsInListOrder()[CellCount + 1];  // the fan's second
+  const std::int32_t topAtPress = board.GetObjectTop(up);
+  // Punctual events until its second step, 50 ms after the press, and on for `sinceStepMs`.
+  while (w.nowMs < 1050 + sinceStepMs) {
+    w.nowMs += StageTimer::TickIntervalMs;
+    stage.Tick();
+  }
+  QCOMPARE(board.GetObjectTop(up), topAtPress - 20);
+  w.nowMs += StageTimer::TickIntervalMs + lateMs;
+  stage.Tick();
+  QCOMPARE(board.GetObjectTop(up), topAtPress - 20 - moved);
+}
+
+// Qt delivers the timer's events and input in the order they come; an input acts on the stage as
+// the last event left it. Here the program was held up 100 ms after a burst on tile 15: no event
+// came, though its droplets were due a step. The input runs no tick; the event that comes next
+// does, as one tick.
+void MainWindowTest::inputBetweenTimerEventsRunsNoTick_data() {
+  QTest::addColumn<bool>("restart");
+  QTest::newRow("a press on tile 16") << false;
+  QTest::newRow("a click of 按钮1") << true;
+}
+
+void MainWindowTest::inputBetweenTimerEventsRunsNoTick() {
+  QFETCH(bool, restart);
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  StageWidget& stage = *w.window.controls().动画框1;
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop4;
+  w.nowMs = 1000;
+  QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
+  const Stage& board = w.window.session().stage();
+  const std::vector<ObjectId> ids = board.ObjectIdsInListOrder();
+  const std::vector<ObjectId> thrown(ids.begin() + CellCount, ids.end());
+  QCOMPARE(thrown.size(), std::size_t{4});
+  const auto places = [&board, &thrown] {
+    std::vector<QPoint> at;
+    for (const ObjectId id : thrown) {
+      at.emplace_back(board.GetObjectLeft(id), board.GetObjectTop(id));
+    }
+    return at;
+  };
+  const std::vector<QPoint> atBurst = places();
+  const std::int32_t bonus = w.state->BonusCounter;
+  w.nowMs = 1100;
+  if (restart) {
+    QTest::mouseClick(w.window.controls().按钮1, Qt::LeftButton);
+    QCOMPARE(w.state->Level, 1);
+    QCOMPARE(w.state->BonusCounter, bonus);
+    // Level 1's board, whatever its draws, with a full drop where the droplet flying right goes.
+    w.state->Board[16] = CellState::Drop4;
+  } else {
+    QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(16));
+    QCOMPARE(w.state->BonusCounter, bonus + 1);
+    QCOMPARE(w.state->Board[16], CellState::Cleared);  // burst by the press, not refilled
+  }
+  QCOMPARE(places(), atBurst);
+  QCOMPARE(board.CountObjects(), CellCount + (restart ? 4 : 8));
+  // The next event: the droplet flying right takes its first step, into tile 16, and bursts it
+  // on level 1's board or passes over the tile that the press burst.
+  w.nowMs = 1105;
+  stage.Tick();
+  QCOMPARE(w.state->Board[16], CellState::Cleared);
+  if (!restart) QCOMPARE(board.GetObjectLeft(thrown[2]), atBurst[2].x() + 10);
+}
+
 // The window draws its boards from the system's random source, reseeded from the tick count at
 // every level: two starts at different ticks, and two levels of one game, see different boards.
 void MainWindowTest::eachStartAndEachLevelDrawsItsOwnBoard() {

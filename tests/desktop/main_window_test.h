@@ -34,6 +34,10 @@ class MainWindowTest : public QObject {
   void pressesReachTiles();
   void timerRunsOnlyWhileDropletsMove();
   void firstStepComes25MsAfterAPressAlsoAfterIdling();
+  void lateTimerEventStepsADropletOnceAtMost_data();
+  void lateTimerEventStepsADropletOnceAtMost();
+  void inputBetweenTimerEventsRunsNoTick_data();
+  void inputBetweenTimerEventsRunsNoTick();
   void eachStartAndEachLevelDrawsItsOwnBoard();
   void onlyChangedAreasAreRepainted();
   void restartButtonStartsOver();

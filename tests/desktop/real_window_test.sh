@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
-# a double-click counting once; the frame kept at its size and at the user's place through a drag
-# and a full-screen spell; and under a title bar too tall for the described outer size, the
-# client area kept and the frame grown. Starts its own Xvfb and openbox and ends all it started.
+# a double-click counting once; the frame kept at its size and the window at the user's place
+# through a drag, a full-screen spell and new themes' title bars; and under a title bar too tall
+# for the described outer size, the client area kept and the frame grown. Starts its own Xvfb and
+# openbox and ends all it started.
 #
 # Usage: real_window_test.sh PATH_TO_VINTELLO      (exit 77: skipped, no Xvfb)
 set -euo pipefail
@@ -154,6 +155,21 @@ green_ink() {
   convert "$work/$1.png" txt:- | awk -F'[(), ]+' 'NR > 1 && $3 == 128 && $4 == 224 && $5 == 0' | wc -l
 }
 
+# Returns once the program has handled every event that the server sent it before the call, and
+# the window manager every request that the program made while handling them: the program shows
+# a press and a Tab only after those events, and the window manager sets a state that we ask for
+# only after the requests that the program made before we asked.
+caught_up() {
+  xdotool windowactivate --sync "$window" || return 1
+  shoot_start && press_and_settle 1 water_after_catching_up || return 1
+  wmctrl -i -r "$window" -b add,above
+  await_on_window "$window" is_above || return 1
+  wmctrl -i -r "$window" -b remove,above
+  await_on_window "$window" not_above
+}
+is_above() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+not_above() { ! is_above; }
+
 exits_on_escape() {
   xdotool key Escape
   timeout 30 tail --pid="$app_pid" -f /dev/null || return 1
@@ -213,8 +229,27 @@ check "after a double-click 标签1 equals the one after a single click" \
   same water_after_double_click water_after_click
 check "Esc closes the window again" exits_on_escape
 
-# Third run: the user drags the window by its title bar, and a full-screen request comes and
-# goes; the frame keeps its size and stays where the user put it, never centred again.
+# Replaces the window manager with an openbox that reads CONFIG, once it manages the screen.
+replace_window_manager() {  # replace_window_manager CONFIG
+  local ready=$work/wm-ready-$RANDOM fd
+  mkfifo "$ready"
+  exec {fd}<>"$ready"
+  openbox --replace --config-file "$1" --startup "sh -c 'echo ready >$ready'" \
+    >>"$work/openbox-replaced.log" 2>&1 &
+  started+=($!)
+  read -r -t 30 -u "$fd" _ || { echo "FAILED: openbox did not restart"; exit 1; }
+  exec {fd}>&-
+}
+# The third run's theme, whose title bar's font is SIZE points high; openbox --reconfigure takes
+# it up while it runs.
+theme_with_title_of() {  # theme_with_title_of SIZE
+  sed "s|<size>24</size>|<size>$1</size>|g" "$here/openbox-tall-title-bar.xml" >"$work/theme.xml"
+}
+
+# Third run, under a theme that the test changes while the window is open: the user drags the
+# window by its title bar, a full-screen request comes and goes, and the theme changes to a
+# shorter title bar and then to one too tall for the described outer size. The program refits
+# the window to each frame, which stays where the user put it, never centred again.
 readonly drag_x=-150 drag_y=-90
 frame_at() { read_frame && [[ $frame_left -eq $1 && $frame_top -eq $2 ]]; }
 # Drags in three steps. The first starts openbox's move, which then follows the pointer; the
@@ -230,8 +265,11 @@ drag_title_bar() {
   done
   xdotool mouseup 1
 }
+theme_with_title_of 8  # the usual title bar
+replace_window_manager "$work/theme.xml"
 start_app
 check "window fitted and centred for the third run" await_on_window "$window" frame_is_final
+usual_title_bar=$extent_top
 drag_title_bar
 dragged_left=$((centre_left + drag_x)) dragged_top=$((centre_top + drag_y))
 check "after a drag: outer frame ${outer_width}x${outer_height} where the user left it" \
@@ -248,17 +286,46 @@ done
 shot after_full_screen
 check "after full screen the client area shows the game to its edges: no blank strip" \
   test "$client_width" -eq $((outer_width - 2)) -a "$client_height" -eq $((outer_height - 21))
-check "Esc closes the window after full screen" exits_on_escape
+
+# A new theme changes the frame around the client area, which the window manager leaves in its
+# place; the program refits the client area to the new frame and moves nothing.
+user_client_x=$client_x user_client_y=$client_y
+# refitted_in_place: a title bar shorter than the usual one, the outer frame of the described size
+# again, and the client area where it was.
+refitted_in_place() {
+  read_frame
+  [[ $frame_width -eq $outer_width && $frame_height -eq $outer_height &&
+    $extent_top -lt $usual_title_bar && $client_x -eq $user_client_x &&
+    $client_y -eq $user_client_y ]]
+}
+# grown_in_place: the client area that the controls need, in a frame grown beyond the described
+# size, where it was.
+grown_in_place() {
+  read_frame
+  [[ $client_width -eq $((outer_width - 2)) && $client_height -eq $((outer_height - 21)) &&
+    $frame_height -gt $outer_height && $client_x -eq $user_client_x &&
+    $client_y -eq $user_client_y ]]
+}
+theme_with_title_of 6
+openbox --reconfigure
+check "a new theme's shorter title bar: outer frame ${outer_width}x${outer_height} again, the window still where the user left it" \
+  await_on_window "$window" refitted_in_place
+echo "   client ${client_width}x${client_height}, outer frame ${frame_width}x${frame_height} at ${frame_left},${frame_top}"
+check "the program has caught up with the shorter title bar" caught_up
+check "and has not centred the window for it" refitted_in_place
+theme_with_title_of 16
+openbox --reconfigure
+check "a new theme's title bar too tall for ${outer_width}x${outer_height}: client area kept, frame grown, the window still where the user left it" \
+  await_on_window "$window" grown_in_place
+echo "   client ${client_width}x${client_height}, outer frame ${frame_width}x${frame_height} at ${frame_left},${frame_top}"
+check "the program has caught up with the taller title bar" caught_up
+check "and has not centred the window for it" grown_in_place
+check "Esc closes the window after full screen and new themes" exits_on_escape
 
 # Fourth run, under a window manager whose title bar is taller than the described outer size
 # allows: the client area stays as under the usual frame, 544 x 417, and the frame grows around
 # it, centred with the size it has.
-mkfifo "$work/wm-tall"
-exec {wm_tall_fd}<>"$work/wm-tall"
-openbox --replace --config-file "$here/openbox-tall-title-bar.xml" \
-  --startup "sh -c 'echo ready >$work/wm-tall'" >"$work/openbox-tall.log" 2>&1 &
-started+=($!)
-read -r -t 30 -u "$wm_tall_fd" _ || { echo "FAILED: openbox did not restart"; exit 1; }
+replace_window_manager "$here/openbox-tall-title-bar.xml"
 grown_frame_fits() {
   read_frame
   [[ $client_width -eq $((outer_width - 2)) && $client_height -eq $((outer_height - 21)) &&

@@ -89,7 +89,7 @@ void GameFixture::PressAt(int x, int y) {
 void GameFixture::Advance(std::int64_t ms) {
   for (const std::int64_t end = now_ + ms; now_ < end;) {
     now_ += TickMs;
-    session_->AdvanceTo(now_);
+    session_->Tick(now_);
   }
 }
 

@@ -61,7 +61,7 @@ class GameFixture : public ::testing::Test {
   // Presses the middle of a tile through the session, as a front end does.
   void PressTile(ObjectId tile);
   void PressAt(int x, int y);
-  // Moves the front end's clock on by `ms`, 5 ms at a time, handing each moment to the session.
+  // Moves the front end's clock on by `ms`, 5 ms at a time, each moment one event of its timer.
   void Advance(std::int64_t ms);
   // Ticks until no droplet is left; fails the test if that takes longer than `limitMs`.
   void Settle(std::int64_t limitMs = 5000);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/built_in_pictures.h"
@@ -121,7 +122,7 @@ std::vector<BadInput> BadInputs() {
     return b;
   };
   constexpr std::uint32_t kNegativeOne = 0xFFFFFFFF;
-  return {
+  std::vector<BadInput> inputs = {
       {"Empty", {}, {}},
       {"OneByte", {'B'}, {}},
       {"BmAlone", {'B', 'M'}, {}},
@@ -168,7 +169,6 @@ std::vector<BadInput> BadInputs() {
       {"JpegTruncatedEarlyInScanData", Truncated(jpeg, scanData + 40), jpeg},
       {"JpegTruncatedHalfway", Truncated(jpeg, jpeg.size() / 2), jpeg},
       {"JpegTruncatedLateInScanData", Truncated(jpeg, jpeg.size() - 40), jpeg},
-      {"JpegWithoutEndMarker", Truncated(jpeg, jpeg.size() - 2), jpeg},
       {"JpegFramePrecision12", jpegWith(sof + 4, 12), jpeg},
       {"JpegFrameWithoutComponents", jpegWith(sof + 9, 0), jpeg},
       {"JpegFrameSamplingZero", jpegWith(sof + 11, 0x00), jpeg},
@@ -178,6 +178,31 @@ std::vector<BadInput> BadInputs() {
       {"JpegClaiming60000By60000", jpegSized(60000, 60000), jpeg},
       {"JpegClaimingJustOverTheSizeCap", jpegSized(4097, 2), jpeg},
   };
+  // Every tile picture with its scan data whole and only the end marker FF D9 after it damaged:
+  // how far the decoder reads ahead at the end of the scan differs from picture to picture.
+  for (std::size_t i = 0; i < BuiltInTilePictures.size(); ++i) {
+    const std::vector<std::uint8_t> tile = Bytes(BuiltInTilePictures[i]);
+    if (tile.size() < 4 || tile[tile.size() - 2] != 0xFF || tile[tile.size() - 1] != 0xD9) {
+      ADD_FAILURE() << "tile picture " << i + 1 << " does not end in FF D9";
+    }
+    const std::vector<std::uint8_t> unended = Truncated(tile, tile.size() - 2);
+    const std::pair<std::string, std::vector<std::uint8_t>> ends[] = {
+        {"WithoutEndMarker", {}},
+        {"EndMarkerCutToItsFirstByte", {0xFF}},
+        {"EndMarkerReplacedByZeros", {0x00, 0x00}},
+        {"EndMarkerReplacedByOtherData", {0x12, 0x34}},
+        {"EndMarkerReplacedByAStuffedZero", {0xFF, 0x00}},
+        {"EndMarkerReplacedByAStartMarker", {0xFF, 0xD8}},
+        {"EndMarkerReplacedByARestartMarker", {0xFF, 0xD0}},
+        {"EndMarkerReplacedByACommentMarker", {0xFF, 0xFE}},
+    };
+    for (const auto& [name, end] : ends) {
+      std::vector<std::uint8_t> damaged = unended;
+      damaged.insert(damaged.end(), end.begin(), end.end());
+      inputs.push_back({"Jpeg" + std::to_string(i + 1) + name, damaged, tile});
+    }
+  }
+  return inputs;
 }
 
 void PrintTo(const BadInput& c, std::ostream* out) {

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The game session as every front end drives it: what it shows after each input, when it needs
-// ticks, and the time of presses and clicks between ticks.
+// ticks, one tick per event of a front end's timer however late, the ticks of a page's frames,
+// and presses and clicks between ticks.
 #include "session/game_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/window_description.h"
@@ -109,7 +112,53 @@ TEST(GameSession, TheFirstStepOfAPresssDropletsComes25MsAfterThePressEvenAfterId
   EXPECT_EQ(game.session.stage().GetObjectTop(up), topAtPress - 10);
 }
 
-TEST(GameSession, TicksFallEvery5MsAndEachDropletSteps10PixelsAtLeast25MsApart) {
+// Each event of the front end's timer is one tick, however late it comes: a droplet steps at the
+// first event 25 ms or more after its last step, by 10 pixels, never more.
+TEST(GameSession, EachTimerEventIsOneTickSoLateEventsSlowDropletsDown) {
+  // Every draw at its lower bound: cells 1 to 10 are Cleared, so nothing stops the droplets that
+  // fly up from tiles 14 and 15 for a while.
+  Played game({0});
+  game.state->Board[14] = CellState::Drop4;
+  game.state->Board[15] = CellState::Drop4;
+  const ObjectId upFrom15 = 38;  // each press fan's second droplet flies up
+  const ObjectId upFrom14 = 42;
+  struct Event {
+    std::int64_t atMs;
+    std::int32_t stepFrom15;  // pixels up, in this event
+    std::int32_t stepFrom14;
+  };
+  // Tile 15 bursts at 2000 and tile 14 between the events at 2005 and 2010, at 2008: their
+  // droplets are first due a step at 2025 and 2033.
+  const Event events[] = {
+      {2005, 0, 0},   {2010, 0, 0},  {2015, 0, 0},
+      {2020, 0, 0},   {2030, 10, 0},  // due at 2025, 5 ms late: only the droplet from 15 is due
+      {2035, 0, 10},                  // the droplet from 14 steps; the one from 15 stepped 5 ms ago
+      {2080, 10, 10},                 // due at 2040, 40 ms late: one step each, not two
+      {2085, 0, 0},   {2100, 0, 0},  {2105, 10, 10},
+      {2350, 10, 10},  // due at 2110, 240 ms late: one step each, not nine
+      {2355, 0, 0},   {2370, 0, 0},  {2375, 10, 10},
+  };
+  game.session.Press(TileMiddleX(15), TileMiddleY(15), false, 2000);
+  std::int32_t top15 = game.session.stage().GetObjectTop(upFrom15);
+  std::int32_t top14 = 0;
+  for (const Event& e : events) {
+    game.session.Tick(e.atMs);
+    if (e.atMs == 2005) {
+      game.session.Press(TileMiddleX(14), TileMiddleY(14), false, 2008);
+      top14 = game.session.stage().GetObjectTop(upFrom14);
+    }
+    const std::int32_t now15 = game.session.stage().GetObjectTop(upFrom15);
+    const std::int32_t now14 = game.session.stage().GetObjectTop(upFrom14);
+    EXPECT_EQ(top15 - now15, e.stepFrom15) << "event at " << e.atMs;
+    EXPECT_EQ(top14 - now14, e.stepFrom14) << "event at " << e.atMs;
+    top15 = now15;
+    top14 = now14;
+  }
+}
+
+// A page has no timer: it runs, at each frame, the ticks that fell due since the last one, so
+// its droplets step as under a punctual 5 ms timer however its frames fall.
+TEST(GameSession, FramesRunTheTicksOfAPunctual5MsTimerSoDropletsStep25MsApart) {
   // Every draw at its lower bound: cells 1 to 10 are Cleared, so the droplets that fly up from
   // tiles 14 and 15 cross nothing but cleared tiles for a while.
   Played game({0});
@@ -129,7 +178,7 @@ TEST(GameSession, TicksFallEvery5MsAndEachDropletSteps10PixelsAtLeast25MsApart) 
   };
   Steps steps[] = {{upFrom15, 0, {}, {}}, {upFrom14, 0, {}, {}}};
   for (Steps& s : steps) s.top = game.session.stage().GetObjectTop(s.droplet);
-  // A front end that calls every millisecond.
+  // A page whose frames come every millisecond.
   for (std::int64_t now = 2004; now <= 2060; ++now) {
     game.session.AdvanceTo(now);
     for (Steps& s : steps) {
@@ -155,28 +204,54 @@ TEST(GameSession, SecondPressOfADoubleClickIsNoPress) {
   EXPECT_EQ(game.state->Water, 10);
 }
 
-TEST(GameSession, PressBetweenTicksRunsTheTicksDueBeforeIt) {
-  // Two sessions see the same burst on tile 15, whose right droplet bursts tile 16 at its first
-  // step. One gets a press on tile 16 at 100 ms with no tick since the burst; the other has run
-  // its ticks to 100 ms first. Both must go on alike: the press finds tile 16 burst.
-  Played late({4});
-  Played ticked({4});
-  for (Played* game : {&late, &ticked}) {
-    game->session.Press(TileMiddleX(15), TileMiddleY(15), false, 2000);
+// An input acts on the stage as the last timer event left it: when the program was held up and
+// an event is overdue, the input runs no tick, and the overdue event comes after it as one tick.
+TEST(GameSession, AnInputBetweenTimerEventsRunsNoTick) {
+  struct Case {
+    std::string name;
+    std::function<void(GameSession&)> input;
+    CellState tile16AfterInput;
+    CellState tile16AfterNextEvent;  // the droplet flying right from tile 15 reaches it
+    std::int32_t burstsByInput;      // counted in BonusCounter
+  };
+  const auto pressed = CellState::Cleared;  // a full drop, burst by the press
+  const std::vector<Case> cases = {
+      {"a press", [](GameSession& s) { s.Press(TileMiddleX(16), TileMiddleY(16), false, 2100); },
+       pressed, CellState::Cleared, 1},
+      {"a press by identifier", [](GameSession& s) { s.PressObject(16, 2100); }, pressed,
+       CellState::Cleared, 1},
+      // Level 1 starts on the board as it is: the droplets keep flying and burst its drops.
+      {"a click of 按钮1", [](GameSession& s) { s.ClickRestart(2100); }, CellState::Drop4,
+       CellState::Cleared, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Played game({4});  // boards of full drops
+    game.session.Press(TileMiddleX(15), TileMiddleY(15), false, 2000);
+    const std::int32_t bonus = game.state->BonusCounter;
+    const auto places = [&game] {
+      std::vector<std::pair<double, double>> thrown;
+      for (ObjectId id = 37; id <= 40; ++id) {
+        const auto view = game.session.stage().View(id);
+        thrown.emplace_back(view ? view->left : -1000, view ? view->top : -1000);
+      }
+      return thrown;
+    };
+    const std::vector<std::pair<double, double>> atBurst = places();
+    // No event since the burst: the first was due at 2005, and the droplets' first step at 2025.
+    c.input(game.session);
+    EXPECT_EQ(places(), atBurst) << "a droplet stepped";
+    EXPECT_EQ(game.state->BonusCounter, bonus + c.burstsByInput);
+    EXPECT_EQ(game.state->Board[16], c.tile16AfterInput);
+    game.session.Tick(2105);
+    EXPECT_EQ(game.state->Board[16], c.tile16AfterNextEvent);
+    for (ObjectId id = 37; id <= 40; ++id) {
+      const auto view = game.session.stage().View(id);
+      if (!view) continue;  // absorbed by the tile it reached
+      const auto [left, top] = atBurst[static_cast<std::size_t>(id - 37)];
+      EXPECT_EQ(std::abs(view->left - left) + std::abs(view->top - top), 10) << "droplet " << id;
+    }
   }
-  ticked.session.AdvanceTo(2100);
-  EXPECT_EQ(ticked.state->Board[16], CellState::Cleared);
-  late.session.Press(TileMiddleX(16), TileMiddleY(16), false, 2100);
-  ticked.session.Press(TileMiddleX(16), TileMiddleY(16), false, 2100);
-  EXPECT_EQ(late.state->Water, ticked.state->Water);
-  for (std::int64_t t = 2116; t < 5000; t += 16) {
-    late.session.AdvanceTo(t);
-    ticked.session.AdvanceTo(t);
-    ASSERT_EQ(late.session.stage().ObjectIdsInListOrder(),
-              ticked.session.stage().ObjectIdsInListOrder())
-        << "at " << t;
-  }
-  EXPECT_EQ(late.Cells(), ticked.Cells());
 }
 
 TEST(GameSession, RestartStartsLevelOneAgainWithTheNextDraws) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The stage's timer: the 5 ms ticks run on a front end's clock, whatever its rate, the rule after a
-// stall, and an idle stage's clock.
+// The stage's timer: one tick per event of a front end's 5 ms timer however late it comes, the
+// ticks that a page's frames run whatever their rate, the rule after a stall, and an idle stage's
+// clock.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +38,41 @@ double TopUnderPunctualTimer(std::int64_t startMs, std::int64_t frameMs) {
     reference.stage.Tick(t);
   }
   return reference.top();
+}
+
+// An event of the front end's timer that comes late is still one tick: a droplet that was due a
+// step takes one of 10 pixels, never more, and its next step comes 25 ms after that one.
+TEST(StageTimer, ALateTimerEventIsOneTickAndMovesADropletOneStepAtMost) {
+  struct Case {
+    std::int64_t sinceStepMs;  // at the last punctual event, since the droplet last stepped
+    std::int64_t lateMs;       // after the next event's due time, when it comes
+    double moved;              // by the late event, in pixels
+    std::int64_t nextStepMs;   // after the late event, with punctual events again from it
+  };
+  const Case cases[] = {
+      {0, 0, 0, 20},    {20, 0, 10, 25},    {0, 5, 0, 15},        {15, 5, 10, 25},
+      {5, 10, 0, 5},    {10, 10, 10, 25},   {0, 40, 10, 25},      {20, 40, 10, 25},
+      {0, 100, 10, 25}, {0, 245, 10, 25},   {20, 245, 10, 25},    {0, 250, 10, 25},
+      {0, 255, 10, 25}, {10, 1000, 10, 25}, {20, 60'000, 10, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.sinceStepMs << " ms since the step, " << c.lateMs << " ms late");
+    FallingDroplet window(0);
+    StageTimer timer(window.stage, 0);
+    // Punctual events until the droplet's second step at 50 ms, and on for `sinceStepMs`.
+    std::int64_t now = 0;
+    while (now < 50 + c.sinceStepMs) timer.Tick(now += StageTimer::TickIntervalMs);
+    ASSERT_EQ(window.top(), 20);
+    const std::int64_t lateEvent = now + StageTimer::TickIntervalMs + c.lateMs;
+    timer.Tick(now = lateEvent);
+    EXPECT_EQ(window.top(), 20 + c.moved);
+    EXPECT_EQ(timer.lastTickMs(), lateEvent);
+    const double top = window.top();
+    while (window.top() == top && now < lateEvent + 100) timer.Tick(now += 5);
+    EXPECT_EQ(now - lateEvent, c.nextStepMs);
+    EXPECT_EQ(window.top(), top + 10);
+  }
 }
 
 TEST(StageTimer, FramesStepDropletsExactlyAsAPunctualFiveMsTimer) {
@@ -89,6 +125,15 @@ TEST(StageTimer, IdleStageFollowsTheFrontEndsClockAndNeverGoesBack) {
   EXPECT_EQ(stage.clock(), 5000);
   clock.Now(5200);
   EXPECT_EQ(stage.clock(), 5200);
+  EXPECT_EQ(clock.lastTickMs(), 5200)
+      << "an input while nothing moves: the next ticks count from it";
+  // A timer event's clock that went back changes nothing either.
+  clock.Tick(5100);
+  EXPECT_EQ(clock.lastTickMs(), 5200);
+  EXPECT_EQ(stage.clock(), 5200);
+  clock.Tick(5300);
+  EXPECT_EQ(clock.lastTickMs(), 5300);
+  EXPECT_EQ(stage.clock(), 5300);
 }
 
 }  // namespace

@@ -256,6 +256,83 @@ TEST(StageDrawing, DirtyAreasCoverEveryChange) {
   }
 }
 
+// Changes pile up between two drawings: a change whose area holds an earlier change's area, lies
+// inside it or joins it must leave the whole of both redrawn. After a sequence of changes the
+// stage shows what a fresh drawing of it shows, and so does a front end that copies only the
+// areas handed over to it, whether it draws after every change or once after them all.
+TEST(StageDrawing, ChangesOnTopOfEarlierChangesAreAllRedrawn) {
+  using Change = std::function<void(OverlapStage&)>;
+  const Change smallInTheMiddle = [](OverlapStage& f) {
+    CreateOpaque(f.stage, Filled(2, 2, test::kBlack), 7, 7);
+  };
+  const Change largeAroundTheMiddle = [](OverlapStage& f) {
+    CreateOpaque(f.stage, Filled(10, 10, test::kGreen), 4, 4);
+  };
+  // Red steps 1 pixel right, over blue: its old and new places are one changed area.
+  const Change stepRight = [](OverlapStage& f) {
+    f.stage.TurnObject(f.red, 90 - f.stage.View(f.red)->angle);
+    f.stage.自动前进(f.red, AdvanceSettings{1, 25, BorderHandling::None, false});
+    f.stage.Tick(f.stage.clock() + 25);
+  };
+  const Change whiteBackground = [](OverlapStage& f) { f.stage.SetBackground(test::kWhite); };
+  struct Case {
+    std::string name;
+    std::vector<Change> changes;
+    Rgb background = test::kGrey;
+  };
+  const std::vector<Case> cases = {
+      {"a larger change around a smaller one", {smallInTheMiddle, largeAroundTheMiddle}},
+      {"a smaller change inside a larger one", {largeAroundTheMiddle, smallInTheMiddle}},
+      {"a step, then a new background", {stepRight, whiteBackground}, test::kWhite},
+      {"steps, then a new background",
+       {stepRight, stepRight, stepRight, whiteBackground},
+       test::kWhite},
+      {"a step, then its object destroyed",
+       {stepRight, [](OverlapStage& f) { f.stage.DestroyObject(f.red); }}},
+      {"a step, then its object raised with a larger picture",
+       {stepRight,
+        [](OverlapStage& f) {
+          f.stage.SetObjectLayer(f.red, 2);
+          f.stage.SetObjectPicture(f.red, EncodeBmp(Filled(12, 12, test::kBlack)));
+        }}},
+      {"two changes that join, then one around both",
+       {smallInTheMiddle,
+        [](OverlapStage& f) { CreateOpaque(f.stage, Filled(2, 2, test::kBlue), 9, 7); },
+        [](OverlapStage& f) { f.stage.DestroyObject(f.blue); }, largeAroundTheMiddle}},
+  };
+  for (const Case& c : cases) {
+    for (const bool drawAfterEach : {false, true}) {
+      SCOPED_TRACE(c.name + (drawAfterEach ? ", drawn after each change" : ", drawn once"));
+      OverlapStage f;
+      const std::span<const std::uint32_t> first = f.stage.Pixels();
+      std::vector<std::uint32_t> shown(first.begin(), first.end());
+      f.stage.TakeDirtyRects();
+      // What a front end does: copy the areas it is handed from the stage's pixels.
+      const auto draw = [&] {
+        const std::vector<PixelRect> areas = f.stage.TakeDirtyRects();
+        const std::span<const std::uint32_t> pixels = f.stage.Pixels();
+        for (const PixelRect& r : areas) {
+          for (int y = r.top; y < r.top + r.height; ++y) {
+            for (int x = r.left; x < r.left + r.width; ++x) {
+              const auto i = static_cast<std::size_t>(y * 20 + x);
+              shown[i] = pixels[i];
+            }
+          }
+        }
+      };
+      for (const Change& change : c.changes) {
+        change(f);
+        if (drawAfterEach) draw();
+      }
+      draw();
+      const std::span<const std::uint32_t> drawn = f.stage.Pixels();
+      const std::vector<std::uint32_t> fresh = test::PaintFromScratch(f.stage, c.background);
+      EXPECT_EQ(std::vector<std::uint32_t>(drawn.begin(), drawn.end()), fresh);
+      EXPECT_EQ(shown, fresh);
+    }
+  }
+}
+
 TEST(StageDrawing, ChangesThatShowNothingLeaveNoDirtyAreas) {
   const std::vector<std::pair<std::string, std::function<void(OverlapStage&)>>> cases = {
       {"type", [](OverlapStage& f) { f.stage.SetObjectType(f.red, 4); }},

@@ -570,6 +570,54 @@ TEST(StageCollision, TransparentPixelsDoNotCollide) {
   EXPECT_TRUE(f.log.entries.empty());
 }
 
+// Nor do the mover's own: a droplet is mostly transparent corners. A diamond whose corners are
+// transparent comes at a tile's corner, its box overlapping the tile for a step or two before an
+// opaque pixel of its own lies on an opaque pixel of the tile; only then is the tile reported.
+TEST(StageCollision, TheMoversOwnTransparentPixelsDoNotCollide) {
+  auto diamond = test::TransparentTemplate(Sketch({
+                                               "..b..",
+                                               ".bbb.",
+                                               "bbbbb",
+                                               ".bbb.",
+                                               "..b..",
+                                           }),
+                                           10, 0, true);
+  // 10 x 10 at (20, 0), opaque but for its top left pixel where it has a transparent colour.
+  Picture cornered = Filled(10, 10, test::kRed);
+  cornered.pixels[0] = test::kWhite;
+  auto withTransparentColour = test::TransparentTemplate(cornered);
+  struct Case {
+    std::string name;
+    bool tileHasTransparentColour;
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t angle;
+  };
+  // From the left, the diamond's right corner overlaps the tile at 16 and its own opaque pixels
+  // reach it at 17; from below, at tops 9 and 8 its right corner overlaps the tile's bottom left
+  // corner and at 7 its middle row does.
+  const Case cases[] = {
+      {"from the left, onto an opaque tile", false, 15, 8, 90},
+      {"from the left, onto a tile with a transparent colour", true, 15, 8, 90},
+      {"from below, onto an opaque tile", false, 16, 11, 0},
+      {"from below, onto a tile with a transparent colour", true, 16, 11, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollisionStage f;
+    if (c.tileHasTransparentColour) {
+      f.MakeTile(f.stage.CreateObject(&withTransparentColour->tmpl, 20, 0, true));
+    } else {
+      f.Tile(Filled(10, 10, test::kRed), 20, 0);
+    }
+    const ObjectId mover = f.stage.CreateObject(&diamond->tmpl, c.left, c.top, true);
+    f.stage.TurnObject(mover, c.angle);
+    f.stage.自动前进(mover, Moving(1));
+    for (int step = 1; step <= 6; ++step) f.stage.Tick(25 * step);
+    EXPECT_EQ(f.log.entries, Log{"碰撞到物体 2 16 8 1"});
+  }
+}
+
 // Makes `event` destroy object `id` after what it did before.
 template <typename... Args>
 void AlsoDestroy(std::function<void(Args...)>& event, Stage& stage, ObjectId id) {

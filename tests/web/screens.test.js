@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The page on a phone held upright and sideways, a small phone, a tablet and a desktop window, in
-// Chromium's emulation of each screen: the whole game on screen, a tap as a press, the double-tap
-// rule, installing, starting with no network after a first visit, and a new build replacing the
-// files kept for that.
+// The page on a phone held upright and sideways, a small phone, a tablet and a desktop window, and
+// on screens between a phone and the desktop window, in Chromium's emulation of each screen: the
+// whole game on screen, scaled down but never up, a tap as a press, the double-tap rule,
+// installing, starting with no network after a first visit, and a new build replacing the files
+// kept for that.
 'use strict';
 
 const {test} = require('node:test');
@@ -37,6 +38,27 @@ const SCREENS = [
   {
     name: 'a desktop window',
     screen: {viewport: {width: 800, height: 600}, deviceScaleFactor: 1, hasTouch: false},
+    asDesktop: true,
+  },
+];
+
+// Screens between the phones above and the desktop window: narrower than the window, or not, with
+// room to spare for the board at 1:1.
+const SCREENS_BETWEEN = [
+  {
+    name: 'a 390 x 844 phone',
+    screen: {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true,
+             hasTouch: true},
+  },
+  {
+    name: 'a 412 x 915 phone',
+    screen: {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true,
+             hasTouch: true},
+  },
+  {
+    name: 'a 600 x 960 tablet',
+    screen: {viewport: {width: 600, height: 960}, deviceScaleFactor: 2, isMobile: true,
+             hasTouch: true},
     asDesktop: true,
   },
 ];
@@ -93,7 +115,13 @@ async function assertWholeGameOnScreen(page, {name, screen, asDesktop}) {
       zoom: visualViewport.scale,
       window: box(document.getElementById('window')),
       controls: Array.from(document.querySelectorAll('#window > [data-name]:not([hidden])'),
-                           (element) => ({name: element.dataset.name, box: box(element)})),
+                           (element) => ({
+                             name: element.dataset.name,
+                             box: box(element),
+                             // Its own size, before any scaling.
+                             width: element.offsetWidth,
+                             height: element.offsetHeight,
+                           })),
     };
   });
   assert.deepEqual([seen.width, seen.height], [screen.viewport.width, screen.viewport.height]);
@@ -106,6 +134,12 @@ async function assertWholeGameOnScreen(page, {name, screen, asDesktop}) {
     assert.ok(box.left >= -within && box.top >= -within && box.right <= seen.width + within &&
               box.bottom <= seen.height + within,
               `${name}: ${control} at ${JSON.stringify(box)} is not wholly on screen`);
+  }
+  // Scaled down to fit, never up.
+  for (const {name: control, box, width, height} of seen.controls) {
+    assert.ok(box.width <= width + within && box.height <= height + within,
+              `${name}: ${control} is shown at ${box.width} x ${box.height}, larger than its ` +
+              `${width} x ${height}`);
   }
   const stage = seen.controls.find((c) => c.name === '动画框1').box;
   for (const {name: control, box} of seen.controls) {
@@ -198,6 +232,30 @@ for (const device of SCREENS) {
     }
   });
 }
+
+test('screens between a phone and the desktop window show the whole game, scaled down to fit ' +
+     'but never up, and a tap presses the tile under it', TIMEOUT, async () => {
+  const server = await startServer();
+  try {
+    for (const device of SCREENS_BETWEEN) {
+      const browser = await launchBrowser(device.screen);
+      try {
+        // Every draw 1: a board of size-1 drops.
+        const {page, errors} = await openGame(browser.context, server.url, '1');
+        await assertWholeGameOnScreen(page, device);
+        const {x, y} = tileMiddle(20);
+        await inputFor(page, browser.context, device.screen).press(x, y, Date.now() / 1000);
+        assert.equal(await water(page), 9, device.name);
+        assert.equal((await cells(page))[20 - 1], 2, device.name);
+        assert.deepEqual(errors, [], device.name);
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    await server.stop();
+  }
+});
 
 test('a phone\'s taps follow the desktop\'s double-click rule, by time and distance', TIMEOUT, async () => {
   const server = await startServer();

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The web front end's own parts, run natively: the canvas byte order, the window description as
-// JSON, and the page's front end kept up to date by a game session.
+// JSON, the page's front end kept up to date by a game session, and the page's input between
+// frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.h"
@@ -18,6 +21,7 @@
 #include "web/canvas_pixels.h"
 #include "web/layout_json.h"
 #include "web/page_front_end.h"
+#include "web/page_input.h"
 
 namespace vintello {
 namespace {
@@ -206,6 +210,60 @@ TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
       ASSERT_EQ(page.CanvasPixelAt(x, y), stage[static_cast<std::size_t>(y) * 362 + x] & 0xFFFFFFu)
           << x << ',' << y;
     }
+  }
+}
+
+// ---- The page's input, between two frames ----
+
+// A page has no timer: its frames run the ticks that fell due since the last one. An input
+// between two frames comes after the ticks that fell due before it, as it would after a 5 ms
+// timer's events: a page that got no frame between a burst and the input plays on exactly as one
+// whose frame ran just before it.
+TEST(PageInput, ComesAfterTheTicksThatFellDueSinceTheLastFrame) {
+  const std::pair<std::string, std::function<void(GameSession&, std::int64_t)>> cases[] = {
+      // The press finds tile 16 burst by the droplet, and refills it.
+      {"a press",
+       [](GameSession& s, std::int64_t now) {
+         PressOnPage(s, TileMiddleX(16), TileMiddleY(16), false, now);
+       }},
+      // The chain in flight goes on over the old board up to the click; level 1 starts after.
+      {"a click of 按钮1", [](GameSession& s, std::int64_t now) { ClickRestartOnPage(s, now); }},
+  };
+  for (const auto& [name, input] : cases) {
+    SCOPED_TRACE(name);
+    // Two pages see the same burst on tile 15, whose right droplet bursts tile 16 at its first
+    // step. One gets the input at 2100 with no frame since the burst; the other's frame at 2100
+    // comes first.
+    PageGame late({4});
+    PageGame framed({4});
+    for (PageGame* page : {&late, &framed}) {
+      PressOnPage(page->session, TileMiddleX(15), TileMiddleY(15), false, 2000);
+    }
+    framed.session.AdvanceTo(2100);
+    ASSERT_EQ(framed.state->Board[16], CellState::Cleared) << "burst by the droplet from 15";
+    input(late.session, 2100);
+    input(framed.session, 2100);
+    EXPECT_EQ(late.state->Board[16], framed.state->Board[16]);
+    EXPECT_EQ(late.state->Water, framed.state->Water);
+    EXPECT_EQ(late.state->Level, framed.state->Level);
+    EXPECT_EQ(late.state->BonusCounter, framed.state->BonusCounter);
+    for (std::int64_t t = 2100; t < 5000; t += 16) {
+      ASSERT_EQ(late.session.stage().ObjectIdsInListOrder(),
+                framed.session.stage().ObjectIdsInListOrder())
+          << "at " << t;
+      for (const ObjectId id : late.session.stage().ObjectIdsInListOrder()) {
+        ASSERT_EQ(late.session.stage().View(id)->top, framed.session.stage().View(id)->top)
+            << "object " << id << " at " << t;
+        ASSERT_EQ(late.session.stage().View(id)->left, framed.session.stage().View(id)->left)
+            << "object " << id << " at " << t;
+      }
+      late.session.AdvanceTo(t + 16);
+      framed.session.AdvanceTo(t + 16);
+    }
+    for (int cell = 1; cell <= CellCount; ++cell) {
+      EXPECT_EQ(late.state->Board[cell], framed.state->Board[cell]) << "cell " << cell;
+    }
+    EXPECT_EQ(late.state->BonusCounter, framed.state->BonusCounter);
   }
 }
 
