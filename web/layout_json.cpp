@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "game/game_state.h"
+#include "game/rules.h"
 #include "session/window_description.h"
 
 namespace vintello {
@@ -47,6 +49,17 @@ std::string ControlJson(const ControlDescription& c) {
   return json + "}";
 }
 
+// The board as screen readers find it, and the focus ring's looks.
+std::string BoardJson() {
+  return "{\"name\":" + JsonString(BoardReaderTexts.name) +
+         ",\"description\":" + JsonString(BoardReaderTexts.description) +
+         ",\"rows\":" + std::to_string(CellCount / TilesPerRow) +
+         ",\"columns\":" + std::to_string(TilesPerRow) + ",\"ring\":{\"outerColour\":\"" +
+         CssColour(FocusRing.outerColour) + "\",\"innerColour\":\"" +
+         CssColour(FocusRing.innerColour) +
+         "\",\"bandWidth\":" + std::to_string(FocusRing.bandWidth) + "}}";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -71,7 +84,8 @@ std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts) {
   std::string json = "{\"caption\":" + JsonString(MainWindowDescription.caption) +
                      ",\"outerWidth\":" + std::to_string(MainWindowDescription.outerWidth) +
                      ",\"outerHeight\":" + std::to_string(MainWindowDescription.outerHeight) +
-                     ",\"labelFontFace\":" + JsonString(LabelFontFace) + ",\"labelFonts\":[";
+                     ",\"labelFontFace\":" + JsonString(LabelFontFace) +
+                     ",\"board\":" + BoardJson() + ",\"labelFonts\":[";
   for (std::size_t i = 0; i < labelFonts.size(); ++i) {
     if (i > 0) json += ',';
     json += "{\"file\":" + JsonString(labelFonts[i].name) +

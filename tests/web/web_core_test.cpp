@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The web front end's own parts, run natively: the canvas byte order, the window description as
-// JSON, and the page's front end kept up to date by a game session.
+// JSON, the browser's keys that play the board, and the page's front end kept up to date by a
+// game session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "web/canvas_pixels.h"
 #include "web/layout_json.h"
 #include "web/page_front_end.h"
+#include "web/page_keys.h"
 
 namespace vintello {
 namespace {
@@ -111,6 +114,62 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("{\"name\":\"动画物体2\",\"kind\":\"template\",\"left\":296,\"top\":104,"
                       "\"width\":32,\"height\":48,\"visible\":false"),
             std::string::npos);
+  // The board for screen readers and the focus ring, as the page draws it.
+  EXPECT_NE(json.find("\"board\":{\"name\":" + JsonString(BoardReaderTexts.name) +
+                      ",\"description\":" + JsonString(BoardReaderTexts.description) +
+                      ",\"rows\":6,\"columns\":6,\"ring\":{\"outerColour\":\"#000000\","
+                      "\"innerColour\":\"#ffffff\",\"bandWidth\":2}}"),
+            std::string::npos);
+}
+
+// ---- The browser's keys ----
+
+TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
+  constexpr int None = 0;
+  struct Case {
+    std::string_view key;
+    int modifiers;
+    std::optional<BoardKey> down;
+  };
+  const Case cases[] = {
+      {"ArrowLeft", None, BoardKey::Left},
+      {"ArrowUp", None, BoardKey::Up},
+      {"ArrowRight", None, BoardKey::Right},
+      {"ArrowDown", None, BoardKey::Down},
+      {"Home", None, BoardKey::RowStart},
+      {"End", None, BoardKey::RowEnd},
+      {"Home", ControlHeld, BoardKey::BoardStart},
+      {"End", ControlHeld, BoardKey::BoardEnd},
+      {" ", None, BoardKey::Space},
+      {"Enter", None, BoardKey::Enter},
+      // The browser's and the system's own.
+      {"ArrowLeft", AltHeld, std::nullopt},
+      {"ArrowLeft", ControlHeld, std::nullopt},
+      {" ", ShiftHeld, std::nullopt},
+      {"Enter", ControlHeld, std::nullopt},
+      {"Home", ControlHeld | ShiftHeld, std::nullopt},
+      {"End", MetaHeld, std::nullopt},
+      // Keys that never play.
+      {"PageDown", None, std::nullopt},
+      {"PageUp", None, std::nullopt},
+      {"3", None, std::nullopt},
+      {"Tab", None, std::nullopt},
+      {"Escape", None, std::nullopt},
+      {"Spacebar", None, std::nullopt},
+      {"", None, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BoardKeyGoingDown(c.key, c.modifiers), c.down)
+        << '"' << c.key << "\" " << c.modifiers;
+  }
+}
+
+TEST(PageKeys, OnlySpaceAndEnterComeUpAsReleases) {
+  EXPECT_EQ(BoardKeyComingUp(" "), BoardKey::Space);
+  EXPECT_EQ(BoardKeyComingUp("Enter"), BoardKey::Enter);
+  for (const std::string_view key : {"ArrowLeft", "Home", "End", "Shift", "a", ""}) {
+    EXPECT_EQ(BoardKeyComingUp(key), std::nullopt) << key;
+  }
 }
 
 // ---- The page's front end, as a session shows it the game ----
@@ -141,9 +200,10 @@ struct PageGame {
 
   std::map<std::string, std::string> captions;  // by label name, as the page gets them
   std::unique_ptr<GameState> state = MakeGameState();
-  PageFrontEnd frontEnd{362, 362, [this](std::string_view name, const std::string& text) {
-                          captions[std::string(name)] = text;
-                        }};
+  PageFrontEnd frontEnd{
+      362, 362, PageSinks{.showCaption = [this](std::string_view name, const std::string& text) {
+        captions[std::string(name)] = text;
+      }}};
   GameSession session;
 };
 
