@@ -79,22 +79,24 @@ inline constexpr ReaderTexts BoardReaderTexts{
     "棋盘", "6 × 6 个格子：方向键移动，空格键或回车键按下格子；满的水滴会爆开"};
 inline constexpr ReaderTexts RestartReaderTexts{"", "从第 1 关重新开始"};
 
-// The keyboard's focus ring: two bands around the current tile, drawn by the front end over the
-// stage (never into its pixels), the outer band just inside the tile's edge. Either band stands
-// out against a brown tile, a green drop and a cleared tile.
-struct FocusRingLook {
-  Rgb outerColour;
-  Rgb innerColour;
-  int bandWidth;  // pixels, each band
-};
-inline constexpr FocusRingLook FocusRing{MakeRgb(0, 0, 0), MakeRgb(255, 255, 255), 2};
-
 // The labels ask for this face by name; it is rarely installed, so an embedded face stands in.
 inline constexpr std::string_view LabelFontFace = "经典粗圆简";
 
 inline constexpr Rgb WaterGreen = MakeRgb(128, 224, 0);
 inline constexpr Rgb CaptionOrange = MakeRgb(255, 128, 0);
 inline constexpr Rgb CaptionBlack = MakeRgb(0, 0, 0);
+
+// The ring around the board's current tile while the board has the keyboard focus: lines from
+// the outside in, each `lineWidth` pixels, inside the tile's picture as drawn. Drawn over the
+// stage, never into its pixels. A light line between two dark ones: the dark lines stand out
+// from the pale rims of the tiles, the face, the green drops and the brown wood alike, and the
+// light one from the dark lines and the darkest wood.
+struct FocusRingLooks {
+  std::array<Rgb, 3> lines;
+  int lineWidth;
+};
+inline constexpr FocusRingLooks BoardFocusRing{
+    {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255), MakeRgb(0, 0, 0)}, 2};
 
 // Every control in the order in which the window creates it; later ones lie above earlier ones.
 // clang-format off

@@ -49,15 +49,24 @@ std::string ControlJson(const ControlDescription& c) {
   return json + "}";
 }
 
-// The board as screen readers find it, and the focus ring's looks.
+std::string FocusRingJson() {
+  std::string json = "{\"lineWidth\":" + std::to_string(BoardFocusRing.lineWidth) + ",\"lines\":[";
+  for (std::size_t i = 0; i < BoardFocusRing.lines.size(); ++i) {
+    if (i > 0) json += ',';
+    // Appended piece by piece: GCC 12 takes "\"" + a temporary string for an overlapping copy.
+    json += '"';
+    json += CssColour(BoardFocusRing.lines[i]);
+    json += '"';
+  }
+  return json + "]}";
+}
+
+// The board as screen readers find it: a grid of rows of tiles.
 std::string BoardJson() {
   return "{\"name\":" + JsonString(BoardReaderTexts.name) +
          ",\"description\":" + JsonString(BoardReaderTexts.description) +
          ",\"rows\":" + std::to_string(CellCount / TilesPerRow) +
-         ",\"columns\":" + std::to_string(TilesPerRow) + ",\"ring\":{\"outerColour\":\"" +
-         CssColour(FocusRing.outerColour) + "\",\"innerColour\":\"" +
-         CssColour(FocusRing.innerColour) +
-         "\",\"bandWidth\":" + std::to_string(FocusRing.bandWidth) + "}}";
+         ",\"columns\":" + std::to_string(TilesPerRow) + "}";
 }
 
 }  // namespace
@@ -85,7 +94,8 @@ std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts) {
                      ",\"outerWidth\":" + std::to_string(MainWindowDescription.outerWidth) +
                      ",\"outerHeight\":" + std::to_string(MainWindowDescription.outerHeight) +
                      ",\"labelFontFace\":" + JsonString(LabelFontFace) +
-                     ",\"board\":" + BoardJson() + ",\"labelFonts\":[";
+                     ",\"focusRing\":" + FocusRingJson() + ",\"board\":" + BoardJson() +
+                     ",\"labelFonts\":[";
   for (std::size_t i = 0; i < labelFonts.size(); ++i) {
     if (i > 0) json += ',';
     json += "{\"file\":" + JsonString(labelFonts[i].name) +

@@ -194,9 +194,9 @@
     return stage;
   }
 
-  // The focus ring: two bands around the current tile, drawn as vectors over the canvas at the
-  // canvas's own scale, so that it follows the tile however the window is scaled and stays sharp
-  // at any density. Screen readers have the active descendant instead.
+  // The focus ring: the description's lines inside the current tile's picture, drawn as vectors
+  // over the canvas at the canvas's own scale, so that it follows the tile however the window is
+  // scaled and stays sharp at any density. Screen readers have the active descendant instead.
   function makeRing(stage) {
     const svg = 'http://www.w3.org/2000/svg';
     const overlay = document.createElementNS(svg, 'svg');
@@ -206,7 +206,7 @@
     overlay.setAttribute('width', String(stage.width));
     overlay.setAttribute('height', String(stage.height));
     overlay.setAttribute('shape-rendering', 'crispEdges');
-    for (const colour of [layout.board.ring.outerColour, layout.board.ring.innerColour]) {
+    for (const colour of layout.focusRing.lines) {
       const band = document.createElementNS(svg, 'path');
       band.setAttribute('fill', colour);
       band.setAttribute('fill-rule', 'evenodd');
@@ -217,7 +217,7 @@
   }
 
   // The rectangle `inset` stage pixels inside `box` less the one `inset + width` inside it, as a
-  // path: one band of the ring.
+  // path: one line of the ring.
   function bandPath(box, inset, width) {
     const rect = (d) => `M${box.left + d},${box.top + d}h${box.width - 2 * d}` +
         `v${box.height - 2 * d}h${-(box.width - 2 * d)}z`;
@@ -227,16 +227,17 @@
   // Shown while the game shows the cursor and the board has the keyboard focus.
   function showRing() {
     if (!ring) return;
-    const visible = running && cursor.shown && cursor.box !== null &&
+    const visible = running && cursor.shown && cursor.box !== null && cursor.box.width > 0 &&
         document.activeElement === canvas;
     ring.style.display = visible ? '' : 'none';
     if (!visible) return;
-    // Scaled down, the bands keep at least their described width in CSS pixels.
+    // From the outside in. Scaled down, each line keeps at least its described width in CSS
+    // pixels, as thick to the eye as on the desktop.
     const scale = Math.min(1, canvas.getBoundingClientRect().width / canvas.width);
-    const width = layout.board.ring.bandWidth / scale;
-    const [outer, inner] = ring.children;
-    outer.setAttribute('d', bandPath(cursor.box, 0, width));
-    inner.setAttribute('d', bandPath(cursor.box, width, width));
+    const width = layout.focusRing.lineWidth / scale;
+    Array.from(ring.children).forEach((line, i) => {
+      line.setAttribute('d', bandPath(cursor.box, i * width, width));
+    });
   }
 
   function buildWindow() {

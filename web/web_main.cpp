@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "session/focus_ring.h"
 #include "session/game_session.h"
 #include "session/tile_names.h"
 #include "session/window_description.h"
@@ -29,8 +30,8 @@ EM_JS(void, vintello_show_caption, (const char* name, const char* text),
 EM_JS(void, vintello_name_tile, (int cell, const char* name),
       { Module["nameTile"](cell, UTF8ToString(name)); });
 
-// The keyboard cursor is on `cell`, whose tile is drawn at left, top, width x height on the
-// stage, and is shown or not.
+// The keyboard cursor is on `cell`, whose tile's picture covers left, top, width x height of the
+// stage (all 0 when it has none), and is shown or not.
 EM_JS(void, vintello_show_cursor, (int cell, int shown, int left, int top, int width, int height), {
   Module["showCursor"](cell, Boolean(shown), {left, top, width, height});
 });
@@ -73,11 +74,8 @@ void NameTilesOnPage(std::span<const int> cells) {
 
 void ShowCursorOnPage(int cell, bool shown) {
   if (!page || !page->session) return;
-  // The tile where it stands now: tiles never move, but where they stand is the stage's to say.
-  const std::optional<ObjectView> tile = page->session->stage().View(cell);
-  if (!tile || tile->shown == nullptr) return;
-  vintello_show_cursor(cell, shown ? 1 : 0, static_cast<int>(tile->left),
-                       static_cast<int>(tile->top), tile->shown->width, tile->shown->height);
+  const PixelRect tile = TileArea(page->session->stage(), cell);
+  vintello_show_cursor(cell, shown ? 1 : 0, tile.left, tile.top, tile.width, tile.height);
 }
 
 std::int64_t Ms(double pageMs) {

@@ -16,9 +16,9 @@ const STAGE = '[data-name="动画框1"]';
 const TIMEOUT = {timeout: 180000};
 // What the game calls each cell value, in the order of vintello.cell()'s numbers.
 const CELL_WORDS = ['空', '水滴 1', '水滴 2', '水滴 3', '水滴 4，满', '已清除'];
-// The ring's two bands, as the window's description gives them to the page.
-const OUTER = [0, 0, 0];
-const INNER = [255, 255, 255];
+// The ring's lines from the outside in, as the window's description gives them to the page: a
+// white line between two black ones.
+const RING_LINES = [[0, 0, 0], [255, 255, 255], [0, 0, 0]];
 
 let server;
 let browser;
@@ -213,13 +213,13 @@ function run(image, x, y, dx, dy, colour) {
 }
 
 // `shown` is `hidden` with the ring drawn around tile `tile`: every pixel that differs is one of
-// the ring's two colours (sharp, never blended with the board), they frame that tile, and each
-// band on each side is at least 2 CSS pixels (`cssPixel` device pixels) wide.
+// the ring's colours (sharp, never blended with the board), they frame that tile, and each line
+// on each side is at least 2 CSS pixels (`cssPixel` device pixels) wide.
 function assertRingAround(shown, hidden, tile, cssPixel, what) {
   const ring = difference(shown, hidden);
   assert.ok(ring.length > 0, `${what}: no ring`);
-  const blended = ring.filter(({colour}) => !same(colour, OUTER) && !same(colour, INNER));
-  assert.deepEqual(blended.slice(0, 5), [], `${what}: ${blended.length} pixels neither band's`);
+  const blended = ring.filter(({colour}) => !RING_LINES.some((line) => same(colour, line)));
+  assert.deepEqual(blended.slice(0, 5), [], `${what}: ${blended.length} pixels no line's`);
   const left = Math.min(...ring.map((p) => p.x));
   const right = Math.max(...ring.map((p) => p.x));
   const top = Math.min(...ring.map((p) => p.y));
@@ -240,11 +240,15 @@ function assertRingAround(shown, hidden, tile, cssPixel, what) {
     ['left', [left, y], [1, 0]], ['right', [right, y], [-1, 0]],
     ['top', [x, top], [0, 1]], ['bottom', [x, bottom], [0, -1]],
   ]) {
-    const outer = run(shown.image, from[0], from[1], step[0], step[1], OUTER);
-    const inner = run(shown.image, from[0] + step[0] * outer, from[1] + step[1] * outer,
-                      step[0], step[1], INNER);
-    assert.ok(outer >= 2 * cssPixel && inner >= 2 * cssPixel,
-              `${what}: the ${name} side's bands are ${outer} and ${inner} device pixels`);
+    let [px, py] = from;
+    const widths = RING_LINES.map((colour) => {
+      const width = run(shown.image, px, py, step[0], step[1], colour);
+      px += step[0] * width;
+      py += step[1] * width;
+      return width;
+    });
+    assert.ok(widths.every((width) => width >= 2 * cssPixel),
+              `${what}: the ${name} side's lines are ${widths} device pixels wide`);
   }
 }
 

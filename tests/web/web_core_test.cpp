@@ -90,6 +90,10 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("\"caption\":\"Vintello 单击版\""), std::string::npos);
   EXPECT_NE(json.find("\"outerWidth\":546,\"outerHeight\":438"), std::string::npos);
   EXPECT_NE(json.find("\"labelFontFace\":\"经典粗圆简\""), std::string::npos);
+  // The ring around the board's current tile: a white line between two black ones, 2 px each.
+  EXPECT_NE(json.find("\"focusRing\":{\"lineWidth\":2,"
+                      "\"lines\":[\"#000000\",\"#ffffff\",\"#000000\"]}"),
+            std::string::npos);
   EXPECT_NE(json.find("\"labelFonts\":[{\"file\":\"thin.otf\",\"weight\":400},"
                       "{\"file\":\"thick.otf\",\"weight\":700}]"),
             std::string::npos);
@@ -114,11 +118,10 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("{\"name\":\"动画物体2\",\"kind\":\"template\",\"left\":296,\"top\":104,"
                       "\"width\":32,\"height\":48,\"visible\":false"),
             std::string::npos);
-  // The board for screen readers and the focus ring, as the page draws it.
+  // The board as screen readers find it.
   EXPECT_NE(json.find("\"board\":{\"name\":" + JsonString(BoardReaderTexts.name) +
                       ",\"description\":" + JsonString(BoardReaderTexts.description) +
-                      ",\"rows\":6,\"columns\":6,\"ring\":{\"outerColour\":\"#000000\","
-                      "\"innerColour\":\"#ffffff\",\"bandWidth\":2}}"),
+                      ",\"rows\":6,\"columns\":6}"),
             std::string::npos);
 }
 
@@ -198,12 +201,18 @@ struct PageGame {
     return areas;
   }
 
+  // The page's sinks that keep the captions; the rest are the page's own business.
+  PageSinks CaptionsOnly() {
+    PageSinks sinks;
+    sinks.showCaption = [this](std::string_view name, const std::string& text) {
+      captions[std::string(name)] = text;
+    };
+    return sinks;
+  }
+
   std::map<std::string, std::string> captions;  // by label name, as the page gets them
   std::unique_ptr<GameState> state = MakeGameState();
-  PageFrontEnd frontEnd{
-      362, 362, PageSinks{.showCaption = [this](std::string_view name, const std::string& text) {
-        captions[std::string(name)] = text;
-      }}};
+  PageFrontEnd frontEnd{362, 362, CaptionsOnly()};
   GameSession session;
 };
 
