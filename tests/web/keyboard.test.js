@@ -271,7 +271,9 @@ const RING_SCREENS = [
     screen: {viewport: {width: 800, height: 600}, deviceScaleFactor: 1, hasTouch: false},
     atOneToOne: true,
   },
-  {name: 'a phone held upright', screen: {...devices['Galaxy S8'], defaultBrowserType: undefined}},
+  {name: 'a phone held upright', screen: devices['Galaxy S8']},  // 360 x 740, 3 device px
+  // The window shrunk to 0.78: the lines must not shrink with it.
+  {name: 'a small phone held sideways', screen: devices['iPhone SE landscape']},
 ];
 
 for (const {name, screen, atOneToOne} of RING_SCREENS) {
@@ -312,8 +314,9 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
       assert.equal((await cells(page))[20 - 1], 2);
       const pressed = await boardShot(page);
       const k = pressed.perStagePixel;
+      // A scaled board's tile shows a few screen pixels past its 60-pixel cell.
       const outside20 = difference(pressed, plain).filter((p) =>
-        Math.abs(p.x / k - x) > 31 || Math.abs(p.y / k - y) > 31);
+        Math.abs(p.x / k - x) > 36 || Math.abs(p.y / k - y) > 36);
       assert.deepEqual(outside20.slice(0, 5), [], 'the press left the ring shown');
       if (atOneToOne) assert.deepEqual(difference(pressed, await canvasShot(page)), []);
       await page.keyboard.press('ArrowLeft');
@@ -429,33 +432,38 @@ test('the live region says a chain once, when its droplets are gone, and a new l
   const {page} = await openGame(browser.context, server.url, '4');
   await listenToLiveRegion(page);
   await tabToBoard(page);
+  // Read while nothing moves: once pressed, the droplets fly and pay water on the page's clock.
+  const start = await game(page);
   await page.keyboard.press(' ');
-  const pressed = await game(page);
-  assert.deepEqual(await said(page), [`已清除，剩余水 ${pressed.water}`]);
+  // Said at once; the flight is told when it is over.
+  assert.equal((await said(page))[0], `已清除，剩余水 ${start.water - 1}`);
   await settle(page);
   const flown = await game(page);
   // Everything the flight changed, in one sentence, as the droplets' bursts and growths add up.
   let bursts = 0;
   let grown = 0;
-  pressed.cells.forEach((before, i) => {
+  start.cells.forEach((before, i) => {
     const now = flown.cells[i];
+    if (i + 1 === start.cursor) return;  // the pressed tile, told by the press
     if (now === 5 && before !== 5) ++bursts;
     if (now !== 5 && now > before) ++grown;
   });
   assert.ok(bursts > 1, 'no chain');
   const chain = `连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，剩余水 ${flown.water}`;
-  assert.deepEqual(await said(page), [`已清除，剩余水 ${pressed.water}`, chain]);
+  assert.deepEqual(await said(page), [`已清除，剩余水 ${start.water - 1}`, chain]);
   assert.equal((await accessibilityTree(page)).liveRegion().text, chain);
 
   // A full drop whose chain clears the board, and the next level starts.
   for (const key of ['Control+End', 'ArrowUp', 'ArrowUp', 'ArrowLeft']) await page.keyboard.press(key);
-  assert.equal((await game(page)).cells[23 - 1], 4);
+  const last = await game(page);
+  assert.equal(last.cells[23 - 1], 4);
   await page.keyboard.press('Enter');
   await settle(page);
   const next = await game(page);
   assert.equal(next.level, 2);
   const spoken = await said(page);
   assert.equal(spoken.length, 4, spoken.join(' / '));
+  assert.equal(spoken[2], `已清除，剩余水 ${last.water - 1}`);
   assert.match(spoken[3], new RegExp(`^连锁爆开 \\d+ 个水滴，剩余水 ${next.water}。` +
                                      `第 2 关，剩余水 ${next.water}$`));
   const tree = await accessibilityTree(page);
