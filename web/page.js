@@ -176,8 +176,16 @@
     if (control.tabStop) stage.tabIndex = 0;
     makeGrid(stage);
     listenToKeys(stage);
+    // A screen reader's click on a cell of the grid comes to the cell, which lies nowhere on the
+    // screen: it presses that tile, and none of its mouse events is a press on the picture.
+    stage.addEventListener('click', (event) => {
+      const cell = tiles.indexOf(event.target) + 1;
+      if (cell === 0 || !running) return;
+      module._vintello_press_tile(cell, performance.now());
+      showStageChanges();
+    });
     stage.addEventListener('mousedown', (event) => {
-      if (event.button !== 0 || !running) return;
+      if (event.button !== 0 || event.target !== stage || !running) return;
       // detail counts the presses of a multiple click: every second one is a double-click's.
       pressStage(stage, event, event.detail >= 2 && event.detail % 2 === 0);
     });
@@ -185,7 +193,7 @@
     // Cancelling the touch keeps the browser from copying it as mouse events, which would press
     // a second time.
     stage.addEventListener('pointerdown', (event) => {
-      if (event.pointerType === 'mouse' || event.button !== 0) return;
+      if (event.pointerType === 'mouse' || event.button !== 0 || event.target !== stage) return;
       event.preventDefault();
       if (running) pressStage(stage, event, secondTap(event));
     });

@@ -118,6 +118,14 @@ EMSCRIPTEN_KEEPALIVE void vintello_press(int x, int y, int secondOfDoubleClick, 
   if (page) page->session->Press(x, y, secondOfDoubleClick != 0, vintello::Ms(nowMs));
 }
 
+// Tile `cell` (1 to 36) itself pressed, as a screen reader presses a cell of the page's grid: the
+// same press as a mouse press on the tile, and never a double-click.
+EMSCRIPTEN_KEEPALIVE void vintello_press_tile(int cell, double nowMs) {
+  if (page && cell >= 1 && cell <= vintello::CellCount) {
+    page->session->PressObject(cell, vintello::Ms(nowMs));
+  }
+}
+
 // A key went down while the board has the keyboard focus: `key` as KeyboardEvent.key names it,
 // `modifiers` as KeyModifier bits, `autoRepeat` when the system repeats a held key. Returns 1 when
 // the key plays the board, so the page keeps the browser from acting on it as well.

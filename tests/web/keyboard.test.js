@@ -423,6 +423,17 @@ test('screen readers find the board as a grid of 36 tiles named as the game name
   assert.equal(tree.cells()[8 - 1].name, tileName(8, 2));
   assert.equal(tree.liveRegion().text, '水滴 2，剩余水 9');
   assert.equal(tree.after('剩余水:'), '9');
+
+  // A reader's click on a cell, as Chromium sends it for the reader to the cell, which has no
+  // place on the screen: a press on that tile alone, once.
+  await page.$eval('#tile-9', (cell) => {
+    for (const type of ['mousedown', 'mouseup', 'click']) {
+      cell.dispatchEvent(new MouseEvent(type, {bubbles: true, button: 0, detail: 1}));
+    }
+  });
+  const clicked = await game(page);
+  assert.deepEqual([clicked.cells[9 - 1], clicked.cells[1 - 1], clicked.water], [2, 1, 8]);
+  assert.equal((await accessibilityTree(page)).liveRegion().text, '水滴 2，剩余水 8');
   await page.close();
 });
 
