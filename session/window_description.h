@@ -69,12 +69,34 @@ inline constexpr WindowDescription MainWindowDescription{"Vintello 单击版", 5
 // 标签5 shows this at start and again at every new level.
 inline constexpr std::string_view CreditLine = "Powered by @vintello";
 
+// What screen readers are told of the controls whose captions do not say it. No label shows
+// these, so the labels' font needs no glyphs for them.
+struct ReaderTexts {
+  std::string_view name;
+  std::string_view description;
+};
+inline constexpr ReaderTexts BoardReaderTexts{
+    "棋盘", "6 × 6 个格子：方向键移动，空格键或回车键按下格子；满的水滴会爆开"};
+inline constexpr ReaderTexts RestartReaderTexts{"", "从第 1 关重新开始"};
+
 // The labels ask for this face by name; it is rarely installed, so an embedded face stands in.
 inline constexpr std::string_view LabelFontFace = "经典粗圆简";
 
 inline constexpr Rgb WaterGreen = MakeRgb(128, 224, 0);
 inline constexpr Rgb CaptionOrange = MakeRgb(255, 128, 0);
 inline constexpr Rgb CaptionBlack = MakeRgb(0, 0, 0);
+
+// The ring around the board's current tile while the board has the keyboard focus: lines from
+// the outside in, each `lineWidth` pixels, inside the tile's picture as drawn. Drawn over the
+// stage, never into its pixels. A light line between two dark ones: the dark lines stand out
+// from the pale rims of the tiles, the face, the green drops and the brown wood alike, and the
+// light one from the dark lines and the darkest wood.
+struct FocusRingLooks {
+  std::array<Rgb, 3> lines;
+  int lineWidth;
+};
+inline constexpr FocusRingLooks BoardFocusRing{
+    {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255), MakeRgb(0, 0, 0)}, 2};
 
 // Every control in the order in which the window creates it; later ones lie above earlier ones.
 // clang-format off

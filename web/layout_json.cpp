@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "game/game_state.h"
+#include "game/rules.h"
 #include "session/window_description.h"
 
 namespace vintello {
@@ -47,6 +49,26 @@ std::string ControlJson(const ControlDescription& c) {
   return json + "}";
 }
 
+std::string FocusRingJson() {
+  std::string json = "{\"lineWidth\":" + std::to_string(BoardFocusRing.lineWidth) + ",\"lines\":[";
+  for (std::size_t i = 0; i < BoardFocusRing.lines.size(); ++i) {
+    if (i > 0) json += ',';
+    // Appended piece by piece: GCC 12 takes "\"" + a temporary string for an overlapping copy.
+    json += '"';
+    json += CssColour(BoardFocusRing.lines[i]);
+    json += '"';
+  }
+  return json + "]}";
+}
+
+// The board as screen readers find it: a grid of rows of tiles.
+std::string BoardJson() {
+  return "{\"name\":" + JsonString(BoardReaderTexts.name) +
+         ",\"description\":" + JsonString(BoardReaderTexts.description) +
+         ",\"rows\":" + std::to_string(CellCount / TilesPerRow) +
+         ",\"columns\":" + std::to_string(TilesPerRow) + "}";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -71,7 +93,9 @@ std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts) {
   std::string json = "{\"caption\":" + JsonString(MainWindowDescription.caption) +
                      ",\"outerWidth\":" + std::to_string(MainWindowDescription.outerWidth) +
                      ",\"outerHeight\":" + std::to_string(MainWindowDescription.outerHeight) +
-                     ",\"labelFontFace\":" + JsonString(LabelFontFace) + ",\"labelFonts\":[";
+                     ",\"labelFontFace\":" + JsonString(LabelFontFace) +
+                     ",\"focusRing\":" + FocusRingJson() + ",\"board\":" + BoardJson() +
+                     ",\"labelFonts\":[";
   for (std::size_t i = 0; i < labelFonts.size(); ++i) {
     if (i > 0) json += ',';
     json += "{\"file\":" + JsonString(labelFonts[i].name) +

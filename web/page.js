@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Builds the window from the program's description, fits it to the screen, draws the stage on a
-// canvas, passes presses, taps, clicks, Esc and the clock to the game, and shows the captions that
-// the game writes.
+// canvas, passes presses, taps, clicks, the board's keys, Esc and the clock to the game, and shows
+// the captions that the game writes, the keyboard's focus ring, and for screen readers the board
+// as a grid of named tiles and what the game says as it goes on.
 'use strict';
 
 (() => {
@@ -14,12 +15,22 @@
   const DOUBLE_TAP_MS = 400;
   const DOUBLE_TAP_DISTANCE = 16;
 
+  // The modifier bits that the game reads with a key.
+  const CONTROL = 1;
+  const SHIFT = 2;
+  const ALT = 4;
+  const META = 8;
+
   const labels = new Map();
   const elements = new Map();  // each shown control's element, by name
+  const tiles = [];  // the board's grid cells, by cell - 1
   let module = null;
   let layout = null;
   let canvas = null;
   let context = null;
+  let ring = null;  // drawn over the canvas, never into it
+  let spoken = null;  // the polite live region
+  let cursor = {cell: 1, shown: false, box: null};
   let running = false;
   let frameRequested = false;
 
@@ -102,6 +113,60 @@
     return second;
   }
 
+  // The canvas's fallback content is what screen readers find on it: a grid of the board's 36
+  // tiles in rows, named as the game names them, with the current tile as its active descendant.
+  function makeGrid(stage) {
+    const {name, description, rows, columns} = layout.board;
+    stage.setAttribute('role', 'grid');
+    stage.setAttribute('aria-label', name);
+    stage.setAttribute('aria-description', description);
+    for (let row = 0; row < rows; ++row) {
+      const line = document.createElement('div');
+      line.setAttribute('role', 'row');
+      for (let column = 0; column < columns; ++column) {
+        const tile = document.createElement('div');
+        tile.setAttribute('role', 'gridcell');
+        tile.id = `tile-${tiles.length + 1}`;
+        line.append(tile);
+        tiles.push(tile);
+      }
+      stage.append(line);
+    }
+  }
+
+  function keyModifiers(event) {
+    return (event.ctrlKey ? CONTROL : 0) | (event.shiftKey ? SHIFT : 0) |
+        (event.altKey ? ALT : 0) | (event.metaKey ? META : 0);
+  }
+
+  // The board's keys go to the game, which says which keys they are; the browser keeps the rest
+  // (Tab, Esc, the page keys), and acts on none of the board's, so Space and the arrows never
+  // scroll the page.
+  function listenToKeys(stage) {
+    stage.addEventListener('keydown', (event) => {
+      if (!running) return;
+      const played = module.ccall('vintello_key_down', 'number',
+                                  ['string', 'number', 'number', 'number'],
+                                  [event.key, keyModifiers(event), event.repeat ? 1 : 0,
+                                   performance.now()]);
+      if (played === 0) return;
+      event.preventDefault();
+      showStageChanges();
+    });
+    stage.addEventListener('keyup', (event) => {
+      if (running) module.ccall('vintello_key_up', null, ['string'], [event.key]);
+    });
+    // Focus that comes from a press shows no ring: the press itself hides it.
+    stage.addEventListener('focus', () => {
+      if (running && stage.matches(':focus-visible')) module._vintello_focus_from_keyboard();
+      showRing();
+    });
+    stage.addEventListener('blur', () => {
+      if (running) module._vintello_focus_lost();
+      showRing();
+    });
+  }
+
   function makeStage(control) {
     const stage = document.createElement('canvas');
     stage.dataset.name = control.name;
@@ -109,8 +174,18 @@
     stage.height = control.height;
     place(stage, control);
     if (control.tabStop) stage.tabIndex = 0;
+    makeGrid(stage);
+    listenToKeys(stage);
+    // A screen reader's click on a cell of the grid comes to the cell, which lies nowhere on the
+    // screen: it presses that tile, and none of its mouse events is a press on the picture.
+    stage.addEventListener('click', (event) => {
+      const cell = tiles.indexOf(event.target) + 1;
+      if (cell === 0 || !running) return;
+      module._vintello_press_tile(cell, performance.now());
+      showStageChanges();
+    });
     stage.addEventListener('mousedown', (event) => {
-      if (event.button !== 0 || !running) return;
+      if (event.button !== 0 || event.target !== stage || !running) return;
       // detail counts the presses of a multiple click: every second one is a double-click's.
       pressStage(stage, event, event.detail >= 2 && event.detail % 2 === 0);
     });
@@ -118,7 +193,7 @@
     // Cancelling the touch keeps the browser from copying it as mouse events, which would press
     // a second time.
     stage.addEventListener('pointerdown', (event) => {
-      if (event.pointerType === 'mouse' || event.button !== 0) return;
+      if (event.pointerType === 'mouse' || event.button !== 0 || event.target !== stage) return;
       event.preventDefault();
       if (running) pressStage(stage, event, secondTap(event));
     });
@@ -127,11 +202,57 @@
     return stage;
   }
 
+  // The focus ring: the description's lines inside the current tile's picture, drawn as vectors
+  // over the canvas at the canvas's own scale, so that it follows the tile however the window is
+  // scaled and stays sharp at any density. Screen readers have the active descendant instead.
+  function makeRing(stage) {
+    const svg = 'http://www.w3.org/2000/svg';
+    const overlay = document.createElementNS(svg, 'svg');
+    overlay.id = 'ring';
+    overlay.setAttribute('aria-hidden', 'true');
+    overlay.setAttribute('viewBox', `0 0 ${stage.width} ${stage.height}`);
+    overlay.setAttribute('width', String(stage.width));
+    overlay.setAttribute('height', String(stage.height));
+    overlay.setAttribute('shape-rendering', 'crispEdges');
+    for (const colour of layout.focusRing.lines) {
+      const band = document.createElementNS(svg, 'path');
+      band.setAttribute('fill', colour);
+      band.setAttribute('fill-rule', 'evenodd');
+      overlay.append(band);
+    }
+    overlay.style.display = 'none';
+    return overlay;
+  }
+
+  // The rectangle `inset` stage pixels inside `box` less the one `inset + width` inside it, as a
+  // path: one line of the ring.
+  function bandPath(box, inset, width) {
+    const rect = (d) => `M${box.left + d},${box.top + d}h${box.width - 2 * d}` +
+        `v${box.height - 2 * d}h${-(box.width - 2 * d)}z`;
+    return rect(inset) + rect(inset + width);
+  }
+
+  // Shown while the game shows the cursor and the board has the keyboard focus.
+  function showRing() {
+    if (!ring) return;
+    const visible = running && cursor.shown && cursor.box !== null && cursor.box.width > 0 &&
+        document.activeElement === canvas;
+    ring.style.display = visible ? '' : 'none';
+    if (!visible) return;
+    // From the outside in. Scaled down, each line keeps at least its described width in CSS
+    // pixels, as thick to the eye as on the desktop.
+    const scale = Math.min(1, canvas.getBoundingClientRect().width / canvas.width);
+    const width = layout.focusRing.lineWidth / scale;
+    Array.from(ring.children).forEach((line, i) => {
+      line.setAttribute('d', bandPath(cursor.box, i * width, width));
+    });
+  }
+
   function buildWindow() {
     document.title = layout.caption;
     const win = document.createElement('div');
     win.id = 'window';
-    win.setAttribute('role', 'application');
+    win.setAttribute('role', 'main');
     win.setAttribute('aria-label', layout.caption);
     // In creation order, so that a later control lies above an earlier one, as on the desktop.
     for (const control of layout.controls) {
@@ -140,10 +261,19 @@
       else if (control.kind === 'stage') win.append(canvas = makeStage(control));
       // The droplet template is never shown.
     }
+    win.append(ring = makeRing(canvas));
+    // Screen readers read the controls as the eye does, top to bottom: each caption just before
+    // the number it names, not in the order of creation.
+    const reading = layout.controls.filter((c) => elements.has(c.name))
+                        .sort((a, b) => a.top - b.top || a.left - b.left);
+    win.setAttribute('aria-owns', reading.map((c) => idOf(elements.get(c.name))).join(' '));
+    spoken = document.createElement('div');
+    spoken.id = 'spoken';
+    spoken.setAttribute('aria-live', 'polite');
     const fitted = document.createElement('div');
     fitted.id = 'fit';
     fitted.append(win);
-    document.body.replaceChildren(fitted);
+    document.body.replaceChildren(fitted, spoken);
     fitWindow();
     window.addEventListener('resize', fitWindow);
     return win;
@@ -233,6 +363,12 @@
     return best;
   }
 
+  // The element's id, given one from its control's name if it has none.
+  function idOf(element) {
+    if (!element.id) element.id = `control-${element.dataset.name}`;
+    return element.id;
+  }
+
   function fitWindow() {
     const win = document.getElementById('window');
     const fitted = document.getElementById('fit');
@@ -257,6 +393,9 @@
     // stage pixel that comes out a device pixel wider than its neighbour cannot be seen. Shrunk,
     // it would drop whole rows and columns of pixels, so the browser smooths instead.
     canvas.classList.toggle('magnified', scale * window.devicePixelRatio >= 1);
+    // The ring lies exactly over the canvas, in the canvas's own pixels.
+    for (const property of ['left', 'top', 'transform']) ring.style[property] = canvas.style[property];
+    showRing();
   }
 
   // The face colour that the page's platform gives the window, as 0xRRGGBB for the stage.
@@ -268,6 +407,27 @@
   function showCaption(name, text) {
     const label = labels.get(name);
     if (label) label.textContent = text;
+  }
+
+  function nameTile(cell, name) {
+    const tile = tiles[cell - 1];
+    if (tile) tile.textContent = name;
+  }
+
+  // `box` is the tile's place on the stage: {left, top, width, height}.
+  function showCursor(cell, shown, box) {
+    cursor = {cell, shown, box};
+    if (tiles[cell - 1]) canvas.setAttribute('aria-activedescendant', tiles[cell - 1].id);
+    showRing();
+  }
+
+  // Each sentence is a new node in the live region, so that a sentence said twice in a row is
+  // still said twice.
+  function announce(text) {
+    if (!spoken) return;
+    const sentence = document.createElement('p');
+    sentence.textContent = text;
+    spoken.replaceChildren(sentence);
   }
 
   function drawChangedAreas() {
@@ -332,7 +492,7 @@
       problem('The game could not be loaded.');
       return;
     }
-    module = await createVintello({showCaption});
+    module = await createVintello({showCaption, nameTile, showCursor, announce});
     layout = JSON.parse(module.UTF8ToString(module._vintello_layout_json()));
     await loadEmbeddedFaces(layout).catch(() => {});
     const win = buildWindow();
@@ -357,6 +517,7 @@
       cell: (index) => (running ? module._vintello_cell(index) : -1),
       water: () => (running ? module._vintello_water() : -1),
       level: () => (running ? module._vintello_level() : -1),
+      cursorCell: () => (running ? module._vintello_cursor_cell() : -1),
     });
   }
 

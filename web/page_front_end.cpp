@@ -8,11 +8,23 @@
 
 namespace vintello {
 
-PageFrontEnd::PageFrontEnd(int stageWidth, int stageHeight, CaptionSink showCaption)
-    : showCaption_(std::move(showCaption)), canvas_(stageWidth, stageHeight) {}
+PageFrontEnd::PageFrontEnd(int stageWidth, int stageHeight, PageSinks sinks)
+    : sinks_(std::move(sinks)), canvas_(stageWidth, stageHeight) {}
 
 void PageFrontEnd::ShowCaption(CaptionLabel label, const std::string& text) {
-  if (showCaption_) showCaption_(DescriptionOf(ControlShowing(label)).name, text);
+  if (sinks_.showCaption) sinks_.showCaption(DescriptionOf(ControlShowing(label)).name, text);
+}
+
+void PageFrontEnd::ShowCells(std::span<const int> cells) {
+  if (sinks_.showCells) sinks_.showCells(cells);
+}
+
+void PageFrontEnd::ShowCursor(int cell, bool shown) {
+  if (sinks_.showCursor) sinks_.showCursor(cell, shown);
+}
+
+void PageFrontEnd::Announce(const std::string& text) {
+  if (sinks_.announce) sinks_.announce(text);
 }
 
 void PageFrontEnd::RepaintStage(std::span<const PixelRect> areas,

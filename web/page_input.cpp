@@ -15,4 +15,14 @@ void ClickRestartOnPage(GameSession& session, std::int64_t nowMs) {
   session.ClickRestart(nowMs);
 }
 
+void PressTileOnPage(GameSession& session, ObjectId tile, std::int64_t nowMs) {
+  session.AdvanceTo(nowMs);
+  session.PressObject(tile, nowMs);
+}
+
+void KeyDownOnPage(GameSession& session, BoardKey key, bool autoRepeat, std::int64_t nowMs) {
+  session.AdvanceTo(nowMs);
+  session.KeyDown(key, autoRepeat, nowMs);
+}
+
 }  // namespace vintello

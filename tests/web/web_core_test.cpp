@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The web front end's own parts, run natively: the canvas byte order, the window description as
-// JSON, the page's front end kept up to date by a game session, and the page's input between
-// frames.
+// JSON, the browser's keys that play the board, the page's front end kept up to date by a game
+// session, and the page's input between frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "web/layout_json.h"
 #include "web/page_front_end.h"
 #include "web/page_input.h"
+#include "web/page_keys.h"
 
 namespace vintello {
 namespace {
@@ -91,6 +93,10 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("\"caption\":\"Vintello 单击版\""), std::string::npos);
   EXPECT_NE(json.find("\"outerWidth\":546,\"outerHeight\":438"), std::string::npos);
   EXPECT_NE(json.find("\"labelFontFace\":\"经典粗圆简\""), std::string::npos);
+  // The ring around the board's current tile: a white line between two black ones, 2 px each.
+  EXPECT_NE(json.find("\"focusRing\":{\"lineWidth\":2,"
+                      "\"lines\":[\"#000000\",\"#ffffff\",\"#000000\"]}"),
+            std::string::npos);
   EXPECT_NE(json.find("\"labelFonts\":[{\"file\":\"thin.otf\",\"weight\":400},"
                       "{\"file\":\"thick.otf\",\"weight\":700}]"),
             std::string::npos);
@@ -115,6 +121,61 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("{\"name\":\"动画物体2\",\"kind\":\"template\",\"left\":296,\"top\":104,"
                       "\"width\":32,\"height\":48,\"visible\":false"),
             std::string::npos);
+  // The board as screen readers find it.
+  EXPECT_NE(json.find("\"board\":{\"name\":" + JsonString(BoardReaderTexts.name) +
+                      ",\"description\":" + JsonString(BoardReaderTexts.description) +
+                      ",\"rows\":6,\"columns\":6}"),
+            std::string::npos);
+}
+
+// ---- The browser's keys ----
+
+TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
+  constexpr int None = 0;
+  struct Case {
+    std::string_view key;
+    int modifiers;
+    std::optional<BoardKey> down;
+  };
+  const Case cases[] = {
+      {"ArrowLeft", None, BoardKey::Left},
+      {"ArrowUp", None, BoardKey::Up},
+      {"ArrowRight", None, BoardKey::Right},
+      {"ArrowDown", None, BoardKey::Down},
+      {"Home", None, BoardKey::RowStart},
+      {"End", None, BoardKey::RowEnd},
+      {"Home", ControlHeld, BoardKey::BoardStart},
+      {"End", ControlHeld, BoardKey::BoardEnd},
+      {" ", None, BoardKey::Space},
+      {"Enter", None, BoardKey::Enter},
+      // The browser's and the system's own.
+      {"ArrowLeft", AltHeld, std::nullopt},
+      {"ArrowLeft", ControlHeld, std::nullopt},
+      {" ", ShiftHeld, std::nullopt},
+      {"Enter", ControlHeld, std::nullopt},
+      {"Home", ControlHeld | ShiftHeld, std::nullopt},
+      {"End", MetaHeld, std::nullopt},
+      // Keys that never play.
+      {"PageDown", None, std::nullopt},
+      {"PageUp", None, std::nullopt},
+      {"3", None, std::nullopt},
+      {"Tab", None, std::nullopt},
+      {"Escape", None, std::nullopt},
+      {"Spacebar", None, std::nullopt},
+      {"", None, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BoardKeyGoingDown(c.key, c.modifiers), c.down)
+        << '"' << c.key << "\" " << c.modifiers;
+  }
+}
+
+TEST(PageKeys, OnlySpaceAndEnterComeUpAsReleases) {
+  EXPECT_EQ(BoardKeyComingUp(" "), BoardKey::Space);
+  EXPECT_EQ(BoardKeyComingUp("Enter"), BoardKey::Enter);
+  for (const std::string_view key : {"ArrowLeft", "Home", "End", "Shift", "a", ""}) {
+    EXPECT_EQ(BoardKeyComingUp(key), std::nullopt) << key;
+  }
 }
 
 // ---- The page's front end, as a session shows it the game ----
@@ -143,11 +204,18 @@ struct PageGame {
     return areas;
   }
 
+  // The page's sinks that keep the captions; the rest are the page's own business.
+  PageSinks CaptionsOnly() {
+    PageSinks sinks;
+    sinks.showCaption = [this](std::string_view name, const std::string& text) {
+      captions[std::string(name)] = text;
+    };
+    return sinks;
+  }
+
   std::map<std::string, std::string> captions;  // by label name, as the page gets them
   std::unique_ptr<GameState> state = MakeGameState();
-  PageFrontEnd frontEnd{362, 362, [this](std::string_view name, const std::string& text) {
-                          captions[std::string(name)] = text;
-                        }};
+  PageFrontEnd frontEnd{362, 362, CaptionsOnly()};
   GameSession session;
 };
 
@@ -225,6 +293,16 @@ TEST(PageInput, ComesAfterTheTicksThatFellDueSinceTheLastFrame) {
       {"a press",
        [](GameSession& s, std::int64_t now) {
          PressOnPage(s, TileMiddleX(16), TileMiddleY(16), false, now);
+       }},
+      // A screen reader's press on the tile itself, and Space on it, as the mouse's press.
+      {"a press on the tile itself",
+       [](GameSession& s, std::int64_t now) { PressTileOnPage(s, 16, now); }},
+      {"Space on the tile",
+       [](GameSession& s, std::int64_t now) {
+         using enum BoardKey;
+         for (const BoardKey key : {Down, Down, Right, Right, Right, Space}) {
+           KeyDownOnPage(s, key, false, now);
+         }
        }},
       // The chain in flight goes on over the old board up to the click; level 1 starts after.
       {"a click of 按钮1", [](GameSession& s, std::int64_t now) { ClickRestartOnPage(s, now); }},
