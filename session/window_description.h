@@ -76,6 +76,18 @@ inline constexpr Rgb WaterGreen = MakeRgb(128, 224, 0);
 inline constexpr Rgb CaptionOrange = MakeRgb(255, 128, 0);
 inline constexpr Rgb CaptionBlack = MakeRgb(0, 0, 0);
 
+// The ring around the board's current tile while the board has the keyboard focus: lines from
+// the outside in, each `lineWidth` pixels, inside the tile's picture as drawn. Drawn over the
+// stage, never into its pixels. A light line between two dark ones: the dark lines stand out
+// from the pale rims of the tiles, the face, the green drops and the brown wood alike, and the
+// light one from the dark lines and the darkest wood.
+struct FocusRingLooks {
+  std::array<Rgb, 3> lines;
+  int lineWidth;
+};
+inline constexpr FocusRingLooks BoardFocusRing{
+    {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255), MakeRgb(0, 0, 0)}, 2};
+
 // Every control in the order in which the window creates it; later ones lie above earlier ones.
 // clang-format off
 inline constexpr std::array<ControlDescription, 8> MainWindowControls{{
