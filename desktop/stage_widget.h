@@ -37,8 +37,6 @@ class StageWidget final : public QWidget {
   void KeepTicking(bool needed);
   // The cursor moved, or was shown or hidden: repaints where the ring was and where it is now.
   void ShowCursor();
-  // Whether the ring is drawn: while the board has the keyboard focus and the cursor is shown.
-  bool ringShown() const;
   bool ticking() const { return timer_.isActive(); }
   // One run of the stage's timer.
   void Tick();
@@ -54,6 +52,8 @@ class StageWidget final : public QWidget {
 
  private:
   void Press(QMouseEvent* event, bool secondPressOfDoubleClick);
+  // Whether the ring is drawn: while the board has the keyboard focus and the cursor is shown.
+  bool ringShown() const;
   void RepaintRing();
   // The current tile as drawn, in the widget's (and the stage's) pixels.
   QRect CurrentTileArea() const;
