@@ -140,18 +140,27 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void StageWidget::keyPressEvent(QKeyEvent* event) {
+  // X sends a held key's repeat as a release and a press with the same time, and Qt leaves most
+  // of these pairs unflagged (nearly all of them on Qt 6.4 under Xvfb): a press that comes at
+  // its own release's time is a repeat. No hand lets a key up and down within one millisecond.
+  const bool repeat =
+      event->isAutoRepeat() ||
+      (event->timestamp() != 0 && lastRelease_ == KeyRelease{event->key(), event->timestamp()});
+  lastRelease_ = {};
   const std::optional<BoardKey> key = PlayedKey(*event);
   // Tab, Esc and every other key go on to the window.
   if (!key || session_ == nullptr) {
     event->ignore();
     return;
   }
-  session_->KeyDown(*key, event->isAutoRepeat(), clock_());
+  session_->KeyDown(*key, repeat, clock_());
 }
 
 void StageWidget::keyReleaseEvent(QKeyEvent* event) {
   // Whatever modifiers were pressed meanwhile, this is the key's release. A held key's repeats
-  // come as releases and presses flagged as repeats: only the real release lets the key up.
+  // come as releases and presses: a release flagged as a repeat's does not let the key up, and
+  // an unflagged one is followed by a press at its time, which keyPressEvent tells apart.
+  lastRelease_ = {event->key(), event->timestamp()};
   const std::optional<BoardKey> key =
       BoardKeyOf(*event, event->modifiers().testFlag(Qt::ControlModifier));
   if (!key || session_ == nullptr) {
@@ -170,6 +179,7 @@ void StageWidget::focusInEvent(QFocusEvent* event) {
 }
 
 void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {
+  lastRelease_ = {};
   if (session_ != nullptr) session_->FocusLost();
   RepaintRing();
 }

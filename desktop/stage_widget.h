@@ -62,6 +62,13 @@ class StageWidget final : public QWidget {
   Clock clock_;
   QTimer timer_;
   QRect ringArea_;  // where the ring is on screen, or is about to be; empty when it is not
+  // The last key that came up, and when: a press at the same time is the key's repeat.
+  struct KeyRelease {
+    int key = 0;
+    quint64 timestamp = 0;
+    bool operator==(const KeyRelease&) const = default;
+  };
+  KeyRelease lastRelease_;
 };
 
 // Milliseconds since this call, from the system's monotonic clock.

@@ -248,12 +248,20 @@ void MainWindowTest::enterAndF1DoNothing() {
 
 namespace {
 
-// Sends `script` to the window as the platform delivers keys to the control with the focus.
+// Sends `script` to the window as the platform hands it keys, for the control with the focus.
 // Each word is a key sequence ("Right", "Ctrl+Home", "Num+Enter" for the keypad's), pressed and
-// released; "*3" after it strokes it three times. ":down" presses it alone, ":up" releases it,
-// and ":repeat" is one repeat of a held key, which X11 delivers as a release and a press, both
-// flagged as repeats.
+// released; "*3" after it strokes it three times. ":down" presses it alone, ":up" releases it.
+// A held key repeats as X sends it, a release and a press at one time: ":repeat" as Qt flags
+// them, ":twin" as Qt leaves most of them, unflagged. Every other event comes 20 ms after the
+// one before, as a hand makes them.
 void SendKeys(QWindow& window, const QString& script) {
+  static quint64 time = 1000;
+  const auto send = [&window](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                              bool repeat) {
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(&window, &event);
+  };
   for (const QString& word : script.split(' ', Qt::SkipEmptyParts)) {
     QString sequence = word.section(':', 0, 0);
     const QString action = word.section(':', 1);
@@ -267,16 +275,16 @@ void SendKeys(QWindow& window, const QString& script) {
     const auto key = static_cast<Qt::Key>(keys[0].key());
     const Qt::KeyboardModifiers modifiers = keys[0].keyboardModifiers();
     for (int i = 0; i < times; ++i) {
-      if (action.isEmpty()) {
-        QTest::keyClick(&window, key, modifiers);
-      } else if (action == "down") {
-        QTest::keyPress(&window, key, modifiers);
-      } else if (action == "up") {
-        QTest::keyRelease(&window, key, modifiers);
-      } else if (action == "repeat") {
-        QTest::simulateEvent(&window, false, key, modifiers, QString(), true);
-        QTest::simulateEvent(&window, true, key, modifiers, QString(), true);
-      } else {
+      time += 20;
+      if (action.isEmpty() || action == "down") send(QEvent::KeyPress, key, modifiers, false);
+      if (action.isEmpty()) time += 20;
+      if (action.isEmpty() || action == "up") send(QEvent::KeyRelease, key, modifiers, false);
+      if (action == "repeat" || action == "twin") {
+        send(QEvent::KeyRelease, key, modifiers, action == "repeat");
+        send(QEvent::KeyPress, key, modifiers, action == "repeat");
+      }
+      if (!action.isEmpty() && action != "down" && action != "up" && action != "repeat" &&
+          action != "twin") {
         qFatal("unknown key action: %s", qPrintable(word));
       }
     }
@@ -308,8 +316,12 @@ void MainWindowTest::boardKeys_data() {
   QTest::newRow("each stroke is one press") << "Space Space Right Return" << 2 << "1:3 2:2" << 7;
   QTest::newRow("a held Space presses once")
       << "Space:down Space:repeat Space:repeat Space:repeat Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held Space with unflagged repeats presses once")
+      << "Space:down Space:twin Space:twin Space:twin Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held arrow with unflagged repeats moves on each")
+      << "Down:down Down:twin Down:repeat Down:twin Down:up" << 25 << "" << 10;
   QTest::newRow("a held Return presses once")
-      << "Return:down Return:repeat Return:repeat Return:up Return" << 1 << "1:3" << 8;
+      << "Return:down Return:repeat Return:twin Return:up Return" << 1 << "1:3" << 8;
   QTest::newRow("Return while Space is held") << "Space:down Return Space:up" << 1 << "1:3" << 8;
   QTest::newRow("moved while Space is held, the next stroke presses the new tile")
       << "Space:down Right Space:repeat Space:up Space" << 2 << "1:2 2:2" << 8;

@@ -3,9 +3,9 @@
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
 # a double-click counting once; Tab and the cursor keys drawing the ring around the current tile,
-# a click hiding it; the frame kept at its size and at the user's place through a drag
-# and a full-screen spell; and under a title bar too tall for the described outer size, the
-# client area kept and the frame grown. Starts its own Xvfb and openbox and ends all it started.
+# a held Space pressing once, a click hiding the ring; the frame kept at its size and at the
+# user's place through a drag and a full-screen spell; and under a title bar too tall for the
+# described outer size, the client area kept and the frame grown. Starts its own Xvfb and openbox and ends all it started.
 #
 # Usage: real_window_test.sh PATH_TO_VINTELLO      (exit 77: skipped, no Xvfb)
 set -euo pipefail
@@ -210,7 +210,8 @@ check "after a double-click 标签1 equals the one after a single click" \
 check "Esc closes the window again" exits_on_escape
 
 # Third run, from the keyboard: Tab to the board and cursor keys draw the ring around the current
-# tile over the stage as it was, and a click on another tile hides it.
+# tile over the stage as it was; Space held down until the X server repeats it presses the tile
+# once; a click on another tile presses it and hides the ring.
 # The box around the pixels where two pictures differ, as WIDTH HEIGHT LEFT TOP; 0 0 ... for none.
 differing_box() {
   convert "$work/$1.png" "$work/$2.png" -compose difference -composite -colorspace gray \
@@ -226,11 +227,11 @@ await_stage() {  # await_stage CONDITION...
   done
   return 1
 }
-# The stage differs from its start only by a tile-sized box around the tile whose middle is at
+# The stage differs from stage_before only by a tile-sized box around the tile whose middle is at
 # X Y, and across the box's left side lie the ring's lines: black, white and black, 2 pixels each.
 ring_around() {  # ring_around X Y
   local width height left top
-  read -r width height left top < <(differing_box stage_at_start keyboard_stage)
+  read -r width height left top < <(differing_box stage_before keyboard_stage)
   ((width >= 58 && width <= 63 && height >= 58 && height <= 63)) || return 1
   ((${1} - left - width / 2 >= -3 && ${1} - left - width / 2 <= 3)) || return 1
   ((${2} - top - height / 2 >= -3 && ${2} - top - height / 2 <= 3)) || return 1
@@ -238,34 +239,91 @@ ring_around() {  # ring_around X Y
   [[ $(convert "$work/ring_section.png" txt:- | awk 'NR > 1 {printf "%s ", $3}') == \
     "#000000 #000000 #FFFFFF #FFFFFF #000000 #000000 " ]]
 }
-# The water has changed, and the stage differs from its start only inside the tile whose middle
-# is at X Y, the few pixels by which its picture overlaps its neighbours included: the ring is
-# gone.
+# 标签1 differs from water_before, and the stage differs from stage_before only inside the tile
+# whose middle is at X Y, the few pixels by which its picture overlaps its neighbours included:
+# the ring is gone.
 pressed_without_ring() {  # pressed_without_ring X Y
   local width height left top
-  crop keyboard 384 101 144 104 water_after_keys
-  same water_after_keys water_at_start && return 1
-  read -r width height left top < <(differing_box stage_at_start keyboard_stage)
+  crop keyboard 384 101 144 104 water_after_click_on_board
+  same water_after_click_on_board water_before && return 1
+  read -r width height left top < <(differing_box stage_before keyboard_stage)
   ((width > 0 && left >= ${1} - 34 && top >= ${2} - 34 &&
     left + width <= ${1} + 34 && top + height <= ${2} + 34))
+}
+# Holds Space down until the X server has repeated it three times, then lets it go. xev, listening
+# to the window's keys beside the program, counts the repeats; Shift, which the board leaves
+# alone, is struck until xev shows that it listens.
+hold_space_until_it_repeats() {
+  local fd monitor line listening=0 spaces=0 result=1 _
+  exec {fd}< <(exec xev -id "$window" -event keyboard 2>/dev/null)
+  monitor=$!
+  for _ in $(seq 1 30); do
+    xdotool key shift
+    while IFS= read -r -t 1 -u "$fd" line; do
+      [[ $line == *Shift_L* ]] && { listening=1; break; }
+    done
+    ((listening)) && break
+  done
+  if ((listening)); then
+    xdotool keydown space
+    # The press, then a release and a press for each repeat.
+    while ((spaces < 7)) && IFS= read -r -t 20 -u "$fd" line; do
+      [[ $line != *"keysym 0x20, space"* ]] || spaces=$((spaces + 1))
+    done
+    xdotool keyup space
+    ((spaces >= 7)) && result=0
+  fi
+  kill "$monitor" 2>/dev/null || true
+  exec {fd}<&-
+  return $result
+}
+# After Tab from the board, waits until the button shows the focus: every key before it has been
+# handled by then. Leaves 标签1's picture in water_before and the stage's in stage_before.
+tab_to_button() {
+  local _
+  xdotool key Tab
+  for _ in $(seq 1 200); do
+    shot keyboard
+    crop keyboard 384 12 144 48 button
+    if [[ $(focus_blue button) -gt 20 ]]; then
+      crop keyboard 384 101 144 104 water_before
+      crop keyboard 0 0 362 362 stage_before
+      return 0
+    fi
+  done
+  return 1
 }
 start_app
 check "window fitted and centred for the keyboard run" await_on_window "$window" frame_is_final
 check "标签1 shows the water in green for the keyboard run" shoot_start
-crop start 0 0 362 362 stage_at_start
-read -r pressed_x pressed_y < <(least_green_tile start)
-# The ring goes to a tile in the other half of the board from the tile that the mouse presses.
-if ((pressed_y < 180)); then
+crop start 0 0 362 362 stage_before
+# Space presses the tile with the least green, never a full drop: one press costs one unit of
+# water and throws no droplets.
+read -r held_x held_y < <(least_green_tile start)
+held_row=$((held_y / 60)) held_column=$((held_x / 60))
+held_tile=$((held_row * 6 + held_column + 1))
+held_keys=(ctrl+Home)
+for _ in $(seq 1 "$held_row"); do held_keys+=(Down); done
+for _ in $(seq 1 "$held_column"); do held_keys+=(Right); done
+xdotool key Tab "${held_keys[@]}"
+check "Tab, then ${held_keys[*]}: the ring is drawn around tile $held_tile, and nothing else changed" \
+  await_stage ring_around "$held_x" "$held_y"
+check "Space held down on the board until the X server repeats it" hold_space_until_it_repeats
+check "Tab: the button takes the focus" tab_to_button
+check "the held Space pressed tile $held_tile once: 标签1 equals the one after a single click" \
+  same water_before water_after_click
+# The ring moves to a tile in the other half of the board, and the mouse presses the first one.
+if ((held_y < 180)); then
   ring_keys=(ctrl+End Left Left) ring_x=210 ring_y=330 ring_tile=34
 else
   ring_keys=(ctrl+Home Right Right) ring_x=150 ring_y=30 ring_tile=3
 fi
 xdotool key Tab "${ring_keys[@]}"
-check "Tab, then ${ring_keys[*]}: the ring is drawn around tile $ring_tile, and nothing else changed" \
+check "Tab back to the board, then ${ring_keys[*]}: the ring is drawn around tile $ring_tile alone" \
   await_stage ring_around "$ring_x" "$ring_y"
-xdotool mousemove "$((client_x + pressed_x))" "$((client_y + pressed_y))" click 1
-check "a click on the tile at $pressed_x,$pressed_y presses it and hides the ring" \
-  await_stage pressed_without_ring "$pressed_x" "$pressed_y"
+xdotool mousemove "$((client_x + held_x))" "$((client_y + held_y))" click 1
+check "a click on tile $held_tile presses it and hides the ring" \
+  await_stage pressed_without_ring "$held_x" "$held_y"
 check "Esc closes the window after the keyboard run" exits_on_escape
 
 # Fourth run: the user drags the window by its title bar, and a full-screen request comes and
