@@ -57,7 +57,10 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
                    [this] { session_->ClickRestart(controls_.动画框1->now()); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The session goes before the controls, which QWidget deletes only after this.
+  controls_.动画框1->Detach();
+}
 
 void MainWindow::CreateControl(const ControlDescription& control, StageWidget::Clock& clock) {
   QWidget* widget = nullptr;
@@ -103,6 +106,11 @@ void MainWindow::KeepTicking(bool needed) {
 
 void MainWindow::ShowCells(std::span<const int> cells) {
   AnnounceChangedTiles(*controls_.动画框1, cells);
+}
+
+void MainWindow::ShowCursor(int /*cell*/, bool /*shown*/) {
+  // The board draws the ring from the session's cursor when Qt asks it to.
+  controls_.动画框1->ShowCursor();
 }
 
 bool MainWindow::event(QEvent* event) {

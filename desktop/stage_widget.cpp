@@ -1,16 +1,60 @@
 // SPDX-License-Identifier: MIT
-// Painting, presses and the timer of 动画框1.
+// Painting, presses, keys and the timer of 动画框1.
 #include "desktop/stage_widget.h"
 
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "session/focus_ring.h"
+
 namespace vintello {
+
+namespace {
+
+// The board's key for a key event, whatever modifiers it came with.
+std::optional<BoardKey> BoardKeyOf(const QKeyEvent& event, bool withControl) {
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return BoardKey::Left;
+    case Qt::Key_Up:
+      return BoardKey::Up;
+    case Qt::Key_Right:
+      return BoardKey::Right;
+    case Qt::Key_Down:
+      return BoardKey::Down;
+    case Qt::Key_Home:
+      return withControl ? BoardKey::BoardStart : BoardKey::RowStart;
+    case Qt::Key_End:
+      return withControl ? BoardKey::BoardEnd : BoardKey::RowEnd;
+    case Qt::Key_Space:
+      return BoardKey::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return BoardKey::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The board's key that a key going down plays. The keypad's keys count as the main ones; any
+// other modifier makes another key, which the board leaves alone, except Ctrl on Home and End.
+std::optional<BoardKey> PlayedKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+  const bool homeOrEnd = event.key() == Qt::Key_Home || event.key() == Qt::Key_End;
+  if (held == Qt::NoModifier) return BoardKeyOf(event, false);
+  if (held == Qt::ControlModifier && homeOrEnd) return BoardKeyOf(event, true);
+  return std::nullopt;
+}
+
+}  // namespace
 
 StageWidget::StageWidget(Clock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,6 +73,29 @@ void StageWidget::KeepTicking(bool needed) {
   } else {
     timer_.stop();
   }
+}
+
+void StageWidget::ShowCursor() {
+  RepaintRing();
+}
+
+bool StageWidget::ringShown() const {
+  return session_ != nullptr && hasFocus() && session_->cursorShown();
+}
+
+void StageWidget::RepaintRing() {
+  // A board without the ring repaints nothing.
+  const QRect area = ringShown() ? CurrentTileArea() : QRect();
+  if (area == ringArea_) return;
+  update(ringArea_);
+  update(area);
+  ringArea_ = area;
+}
+
+QRect StageWidget::CurrentTileArea() const {
+  if (session_ == nullptr) return {};
+  const PixelRect tile = TileArea(session_->stage(), session_->cursorCell());
+  return {tile.left, tile.top, tile.width, tile.height};
 }
 
 void StageWidget::Tick() {
@@ -53,6 +120,17 @@ void StageWidget::paintEvent(QPaintEvent* event) {
   // pixel art stays sharp, and what is seen is what a press hits.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   for (const QRect& r : event->region()) painter.drawImage(r, image, r);
+  if (!ringShown()) return;
+  // Over the stage's pixels, never into them. Whole logical pixels, which a high-density screen
+  // draws as whole blocks of physical ones: the ring stays as sharp as the stage. The tile's
+  // picture may have changed its size since the ring was last asked for.
+  ringArea_ = CurrentTileArea();
+  const PixelRect tile{ringArea_.x(), ringArea_.y(), ringArea_.width(), ringArea_.height()};
+  for (const RingBand& band : FocusRingBands(tile)) {
+    const PixelRect& a = band.area;
+    painter.fillRect(a.left, a.top, a.width, a.height,
+                     QColor(RedOf(band.colour), GreenOf(band.colour), BlueOf(band.colour)));
+  }
 }
 
 void StageWidget::mousePressEvent(QMouseEvent* event) {
@@ -63,9 +141,50 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   Press(event, true);
 }
 
-void StageWidget::focusInEvent(QFocusEvent* /*event*/) {}
+void StageWidget::keyPressEvent(QKeyEvent* event) {
+  // X sends a held key's repeat as a release and a press with the same time, and Qt leaves most
+  // of these pairs unflagged (nearly all of them on Qt 6.4 under Xvfb): a press that comes at
+  // its own release's time is a repeat. No hand lets a key up and down within one millisecond.
+  const bool repeat =
+      event->isAutoRepeat() ||
+      (event->timestamp() != 0 && lastRelease_ == KeyRelease{event->key(), event->timestamp()});
+  lastRelease_ = {};
+  const std::optional<BoardKey> key = PlayedKey(*event);
+  // Tab, Esc and every other key go on to the window.
+  if (!key || session_ == nullptr) {
+    event->ignore();
+    return;
+  }
+  session_->KeyDown(*key, repeat, clock_());
+}
 
-void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {}
+void StageWidget::keyReleaseEvent(QKeyEvent* event) {
+  // Whatever modifiers were pressed meanwhile, this is the key's release. A held key's repeats
+  // come as releases and presses: a release flagged as a repeat's does not let the key up, and
+  // an unflagged one is followed by a press at its time, which keyPressEvent tells apart.
+  lastRelease_ = {event->key(), event->timestamp()};
+  const std::optional<BoardKey> key =
+      BoardKeyOf(*event, event->modifiers().testFlag(Qt::ControlModifier));
+  if (!key || session_ == nullptr) {
+    event->ignore();
+    return;
+  }
+  if (!event->isAutoRepeat()) session_->KeyUp(*key);
+}
+
+void StageWidget::focusInEvent(QFocusEvent* event) {
+  const bool fromKeyboard =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (fromKeyboard && session_ != nullptr) session_->FocusFromKeyboard();
+  // The ring shows only while the board has the focus, whether or not the cursor changed.
+  RepaintRing();
+}
+
+void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {
+  lastRelease_ = {};
+  if (session_ != nullptr) session_->FocusLost();
+  RepaintRing();
+}
 
 void StageWidget::Press(QMouseEvent* event, bool secondPressOfDoubleClick) {
   if (event->button() != Qt::LeftButton || session_ == nullptr) return;

@@ -89,8 +89,9 @@ inline constexpr Rgb CaptionBlack = MakeRgb(0, 0, 0);
 // The ring around the board's current tile while the board has the keyboard focus: lines from
 // the outside in, each `lineWidth` pixels, inside the tile's picture as drawn. Drawn over the
 // stage, never into its pixels. A light line between two dark ones: the dark lines stand out
-// from the pale rims of the tiles, the face, the green drops and the brown wood alike, and the
-// light one from the dark lines and the darkest wood.
+// from what lies beside the ring, the pale rims of the tiles and the face outside (15:1 and more)
+// and the brown wood and green drops inside (3.3:1 against the darkest wood), and the light line
+// from the dark ones, whatever a theme makes of the face.
 struct FocusRingLooks {
   std::array<Rgb, 3> lines;
   int lineWidth;

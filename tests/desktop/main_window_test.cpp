@@ -6,10 +6,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -217,11 +219,11 @@ void MainWindowTest::escape() {
 void MainWindowTest::enterAndF1DoNothing_data() {
   QTest::addColumn<QString>("focus");
   QTest::addColumn<int>("key");
-  for (const char* focus : {"按钮1", "动画框1"}) {
-    QTest::newRow((std::string(focus) + ", Return").c_str()) << focus << int(Qt::Key_Return);
-    QTest::newRow((std::string(focus) + ", Enter").c_str()) << focus << int(Qt::Key_Enter);
-    QTest::newRow((std::string(focus) + ", F1").c_str()) << focus << int(Qt::Key_F1);
-  }
+  QTest::newRow("按钮1, Return") << "按钮1" << int(Qt::Key_Return);
+  QTest::newRow("按钮1, Enter") << "按钮1" << int(Qt::Key_Enter);
+  QTest::newRow("按钮1, F1") << "按钮1" << int(Qt::Key_F1);
+  // Return and Enter on the board press its current tile: see boardKeys.
+  QTest::newRow("动画框1, F1") << "动画框1" << int(Qt::Key_F1);
 }
 
 void MainWindowTest::enterAndF1DoNothing() {
@@ -242,6 +244,193 @@ void MainWindowTest::enterAndF1DoNothing() {
   QCOMPARE(QApplication::focusWidget(), &target);
   QVERIFY(w.window.isVisible());
   QCOMPARE(QApplication::topLevelWidgets().count(), 1);  // no help window
+}
+
+namespace {
+
+// Sends `script` to the window as the platform hands it keys, for the control with the focus.
+// Each word is a key sequence ("Right", "Ctrl+Home", "Num+Enter" for the keypad's), pressed and
+// released; "*3" after it strokes it three times. ":down" presses it alone, ":up" releases it.
+// A held key repeats as X sends it, a release and a press at one time: ":repeat" as Qt flags
+// them, ":twin" as Qt leaves most of them, unflagged. Every other event comes 20 ms after the
+// one before, as a hand makes them.
+void SendKeys(QWindow& window, const QString& script) {
+  static quint64 time = 1000;
+  const auto send = [&window](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                              bool repeat) {
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(&window, &event);
+  };
+  for (const QString& word : script.split(' ', Qt::SkipEmptyParts)) {
+    QString sequence = word.section(':', 0, 0);
+    const QString action = word.section(':', 1);
+    int times = 1;
+    if (sequence.contains('*')) {
+      times = sequence.section('*', 1).toInt();
+      sequence = sequence.section('*', 0, 0);
+    }
+    const QKeySequence keys(sequence);
+    if (keys.count() != 1) qFatal("not one key: %s", qPrintable(word));
+    const auto key = static_cast<Qt::Key>(keys[0].key());
+    const Qt::KeyboardModifiers modifiers = keys[0].keyboardModifiers();
+    for (int i = 0; i < times; ++i) {
+      time += 20;
+      if (action.isEmpty() || action == "down") send(QEvent::KeyPress, key, modifiers, false);
+      if (action.isEmpty()) time += 20;
+      if (action.isEmpty() || action == "up") send(QEvent::KeyRelease, key, modifiers, false);
+      if (action == "repeat" || action == "twin") {
+        send(QEvent::KeyRelease, key, modifiers, action == "repeat");
+        send(QEvent::KeyPress, key, modifiers, action == "repeat");
+      }
+      if (!action.isEmpty() && action != "down" && action != "up" && action != "repeat" &&
+          action != "twin") {
+        qFatal("unknown key action: %s", qPrintable(word));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void MainWindowTest::boardKeys_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<int>("cursorAfter");
+  // The tiles that presses grew, as "cell:size"; every other tile keeps its drop of size 1.
+  QTest::addColumn<QString>("grown");
+  QTest::addColumn<int>("waterAfter");
+  QTest::newRow("Tab alone: row 1, column 1") << "" << 1 << "" << 10;
+  QTest::newRow("arrows") << "Right Right Down" << 9 << "" << 10;
+  QTest::newRow("keypad arrows") << "Num+Right Num+Down" << 8 << "" << 10;
+  QTest::newRow("left and up stop at the edge") << "Left Up Right Left*3 Up" << 1 << "" << 10;
+  QTest::newRow("right and down stop at the edge") << "Right*7 Down*7" << 36 << "" << 10;
+  QTest::newRow("End stays in the row") << "Down Down End" << 18 << "" << 10;
+  QTest::newRow("Home") << "Down Right Right Home" << 7 << "" << 10;
+  QTest::newRow("Ctrl+End") << "Right Ctrl+End" << 36 << "" << 10;
+  QTest::newRow("Ctrl+Home") << "Ctrl+End Up Ctrl+Home" << 1 << "" << 10;
+  QTest::newRow("a held arrow moves on each repeat")
+      << "Right:down Right:repeat Right:repeat Right:up" << 4 << "" << 10;
+  QTest::newRow("Space presses the current tile") << "Right Space" << 2 << "2:2" << 9;
+  QTest::newRow("Return presses it") << "Down Return" << 7 << "7:2" << 9;
+  QTest::newRow("the keypad's Enter presses it") << "Ctrl+End Num+Enter" << 36 << "36:2" << 9;
+  QTest::newRow("each stroke is one press") << "Space Space Right Return" << 2 << "1:3 2:2" << 7;
+  QTest::newRow("a held Space presses once")
+      << "Space:down Space:repeat Space:repeat Space:repeat Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held Space with unflagged repeats presses once")
+      << "Space:down Space:twin Space:twin Space:twin Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held arrow with unflagged repeats moves on each")
+      << "Down:down Down:twin Down:repeat Down:twin Down:up" << 25 << "" << 10;
+  QTest::newRow("a held Return presses once")
+      << "Return:down Return:repeat Return:twin Return:up Return" << 1 << "1:3" << 8;
+  QTest::newRow("Return while Space is held") << "Space:down Return Space:up" << 1 << "1:3" << 8;
+  QTest::newRow("moved while Space is held, the next stroke presses the new tile")
+      << "Space:down Right Space:repeat Space:up Space" << 2 << "1:2 2:2" << 8;
+  // Modifiers make other keys, which the board leaves alone; only Home and End take Ctrl.
+  for (const char* keys : {"Shift+Right", "Ctrl+Down", "Alt+Right", "Meta+Down", "Shift+End",
+                           "Alt+End", "Ctrl+Shift+End", "Ctrl+Alt+End"}) {
+    QTest::newRow(keys) << keys << 1 << "" << 10;
+  }
+  for (const char* keys : {"Shift+Space", "Ctrl+Space", "Alt+Return", "Ctrl+Return",
+                           "Shift+Num+Enter", "Meta+Space"}) {
+    QTest::newRow(keys) << keys << 1 << "" << 10;
+  }
+  // No other key plays.
+  for (const char* keys :
+       {"PgDown", "PgUp", "5", "Num+5", "A", "Ins", "Del", "Backspace", "F2", "Menu"}) {
+    QTest::newRow(keys) << keys << 1 << "" << 10;
+  }
+}
+
+// Keys reach the board through the window once Tab has given it the focus.
+void MainWindowTest::boardKeys() {
+  QFETCH(QString, keys);
+  QFETCH(int, cursorAfter);
+  QFETCH(QString, grown);
+  QFETCH(int, waterAfter);
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop1;
+  w.state->Remaining = CellCount;
+  StageWidget& board = *w.window.controls().动画框1;
+  QSignalSpy clicked(w.window.controls().按钮1, &QPushButton::clicked);
+  QWindow& window = *w.window.windowHandle();
+  w.control("按钮1").setFocus();
+  QTest::keyClick(&window, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), &board);
+
+  SendKeys(window, keys);
+  QCOMPARE(w.window.session().cursorCell(), cursorAfter);
+  QVERIFY2(w.window.session().cursorShown(), "Tab and the keys show the cursor");
+  std::vector<CellState> expected(CellCount + 1, CellState::Drop1);
+  for (const QString& item : grown.split(' ', Qt::SkipEmptyParts)) {
+    expected[static_cast<std::size_t>(item.section(':', 0, 0).toInt())] =
+        static_cast<CellState>(item.section(':', 1).toInt());
+  }
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    QVERIFY2(
+        w.state->Board[cell] == expected[static_cast<std::size_t>(cell)],
+        qPrintable(
+            QString("cell %1 holds %2").arg(cell).arg(static_cast<int>(w.state->Board[cell]))));
+  }
+  QCOMPARE(w.state->Water, waterAfter);
+  QCOMPARE(w.window.controls().标签1->caption(), QString::number(waterAfter));
+  // Nothing else answered the keys: the focus stays, and the button and the window saw none.
+  QCOMPARE(clicked.count(), 0);
+  QCOMPARE(w.state->Level, 1);
+  QCOMPARE(QApplication::focusWidget(), &board);
+  QVERIFY(w.window.isVisible());
+  QCOMPARE(QApplication::topLevelWidgets().count(), 1);
+}
+
+// The board as painted shows the ring on the current tile while it has the keyboard focus: after
+// Tab, after cursor keys, in the board's corner where the stage cuts the tile; Tab away hides it
+// and Tab back shows it again; a mouse press hides it until the next key. The stage's own pixels
+// never take the ring.
+void MainWindowTest::ringMarksTheCurrentTile() {
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  GameSession& session = w.window.session();
+  StageWidget& board = *w.window.controls().动画框1;
+  QWindow& window = *w.window.windowHandle();
+  // What the window's backing store holds: what the repaints since the last key have drawn,
+  // rather than a fresh painting of the whole board.
+  const auto painted = [&w, &board] {
+    const QRect at(board.mapTo(&w.window, QPoint(0, 0)), board.size());
+    return w.window.screen()
+        ->grabWindow(w.window.winId(), at.x(), at.y(), at.width(), at.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const std::span<const std::uint32_t> pixels = session.StagePixels();
+  const std::vector<std::uint32_t> stageAtStart(pixels.begin(), pixels.end());
+  w.control("按钮1").setFocus();
+  QTRY_COMPARE(BoardDiffers(painted(), session, 0), QString());
+
+  struct Step {
+    const char* keys;
+    int ringCell;  // 0: no ring
+  };
+  const Step steps[] = {
+      {"Tab", 1}, {"Right Right Down", 9}, {"Ctrl+End", 36}, {"Home", 31},
+      {"Tab", 0}, {"Backtab", 31},
+  };
+  for (const Step& step : steps) {
+    SendKeys(window, step.keys);
+    QTRY_VERIFY2(BoardDiffers(painted(), session, step.ringCell).isEmpty(),
+                 qPrintable(QString("after %1: %2")
+                                .arg(step.keys, BoardDiffers(painted(), session, step.ringCell))));
+  }
+  const std::span<const std::uint32_t> after = session.StagePixels();
+  QVERIFY2(std::equal(after.begin(), after.end(), stageAtStart.begin(), stageAtStart.end()),
+           "the ring never reaches the stage's pixels");
+
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                    board.mapTo(&w.window, TileMiddle(15)));
+  QCOMPARE(QApplication::focusWidget(), &board);
+  QVERIFY(!session.cursorShown());
+  QTRY_COMPARE(BoardDiffers(painted(), session, 0), QString());
+  SendKeys(window, "Right");
+  QTRY_COMPARE(BoardDiffers(painted(), session, 32), QString());
 }
 
 void MainWindowTest::tabMovesBetweenButtonAndStage() {

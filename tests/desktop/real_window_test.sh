@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
-# a double-click counting once; the frame kept at its size and the window at the user's place
-# through a drag, a full-screen spell and new themes' title bars; and under a title bar too tall
-# for the described outer size, the client area kept and the frame grown. Starts its own Xvfb and
-# openbox and ends all it started.
+# a double-click counting once; Tab and the cursor keys drawing the ring around the current tile,
+# a held Space pressing once, a click hiding the ring; the frame kept at its size and the window
+# at the user's place through a drag, a full-screen spell and new themes' title bars; and under a
+# title bar too tall for the described outer size, the client area kept and the frame grown.
+# Starts its own Xvfb and openbox and ends all it started.
 #
 # Usage: real_window_test.sh PATH_TO_VINTELLO      (exit 77: skipped, no Xvfb)
 set -euo pipefail
@@ -229,6 +230,124 @@ check "after a double-click 标签1 equals the one after a single click" \
   same water_after_double_click water_after_click
 check "Esc closes the window again" exits_on_escape
 
+# Third run, from the keyboard: Tab to the board and cursor keys draw the ring around the current
+# tile over the stage as it was; Space held down until the X server repeats it presses the tile
+# once; a click on another tile presses it and hides the ring.
+# The box around the pixels where two pictures differ, as WIDTH HEIGHT LEFT TOP; 0 0 ... for none.
+differing_box() {
+  convert "$work/$1.png" "$work/$2.png" -compose difference -composite -colorspace gray \
+    -threshold 0 -format '%@' info: 2>/dev/null | tr 'x+' '  '
+}
+# Shoots the window until CONDITION holds for the stage as shot (keyboard_stage), or 200 shots.
+await_stage() {  # await_stage CONDITION...
+  local _
+  for _ in $(seq 1 200); do
+    shot keyboard
+    crop keyboard 0 0 362 362 keyboard_stage
+    "$@" && return 0
+  done
+  return 1
+}
+# The stage differs from stage_before only by a tile-sized box around the tile whose middle is at
+# X Y, and across the box's left side lie the ring's lines: black, white and black, 2 pixels each.
+ring_around() {  # ring_around X Y
+  local width height left top
+  read -r width height left top < <(differing_box stage_before keyboard_stage)
+  ((width >= 58 && width <= 63 && height >= 58 && height <= 63)) || return 1
+  ((${1} - left - width / 2 >= -3 && ${1} - left - width / 2 <= 3)) || return 1
+  ((${2} - top - height / 2 >= -3 && ${2} - top - height / 2 <= 3)) || return 1
+  crop keyboard "$left" "$((top + height / 2))" 6 1 ring_section
+  [[ $(convert "$work/ring_section.png" txt:- | awk 'NR > 1 {printf "%s ", $3}') == \
+    "#000000 #000000 #FFFFFF #FFFFFF #000000 #000000 " ]]
+}
+# 标签1 differs from water_before, and the stage differs from stage_before only inside the tile
+# whose middle is at X Y, the few pixels by which its picture overlaps its neighbours included:
+# the ring is gone.
+pressed_without_ring() {  # pressed_without_ring X Y
+  local width height left top
+  crop keyboard 384 101 144 104 water_after_click_on_board
+  same water_after_click_on_board water_before && return 1
+  read -r width height left top < <(differing_box stage_before keyboard_stage)
+  ((width > 0 && left >= ${1} - 34 && top >= ${2} - 34 &&
+    left + width <= ${1} + 34 && top + height <= ${2} + 34))
+}
+# Holds Space down until the X server has repeated it three times, then lets it go. xev, listening
+# to the window's keys beside the program, counts the repeats; Shift, which the board leaves
+# alone, is struck until xev shows that it listens.
+hold_space_until_it_repeats() {
+  local fd monitor line listening=0 spaces=0 result=1 _
+  exec {fd}< <(exec xev -id "$window" -event keyboard 2>/dev/null)
+  monitor=$!
+  for _ in $(seq 1 30); do
+    xdotool key shift
+    while IFS= read -r -t 1 -u "$fd" line; do
+      [[ $line == *Shift_L* ]] && { listening=1; break; }
+    done
+    ((listening)) && break
+  done
+  if ((listening)); then
+    xdotool keydown space
+    # The press, then a release and a press for each repeat.
+    while ((spaces < 7)) && IFS= read -r -t 20 -u "$fd" line; do
+      [[ $line != *"keysym 0x20, space"* ]] || spaces=$((spaces + 1))
+    done
+    xdotool keyup space
+    ((spaces >= 7)) && result=0
+  fi
+  kill "$monitor" 2>/dev/null || true
+  exec {fd}<&-
+  return $result
+}
+# After Tab from the board, waits until the button shows the focus: every key before it has been
+# handled by then. Leaves 标签1's picture in water_before and the stage's in stage_before.
+tab_to_button() {
+  local _
+  xdotool key Tab
+  for _ in $(seq 1 200); do
+    shot keyboard
+    crop keyboard 384 12 144 48 button
+    if [[ $(focus_blue button) -gt 20 ]]; then
+      crop keyboard 384 101 144 104 water_before
+      crop keyboard 0 0 362 362 stage_before
+      return 0
+    fi
+  done
+  return 1
+}
+start_app
+check "window fitted and centred for the keyboard run" await_on_window "$window" frame_is_final
+check "标签1 shows the water in green for the keyboard run" shoot_start
+crop start 0 0 362 362 stage_before
+# Space presses the tile with the least green, never a full drop: one press costs one unit of
+# water and throws no droplets.
+read -r held_x held_y < <(least_green_tile start)
+held_row=$((held_y / 60)) held_column=$((held_x / 60))
+held_tile=$((held_row * 6 + held_column + 1))
+held_keys=(ctrl+Home)
+for _ in $(seq 1 "$held_row"); do held_keys+=(Down); done
+for _ in $(seq 1 "$held_column"); do held_keys+=(Right); done
+xdotool key Tab "${held_keys[@]}"
+check "Tab, then ${held_keys[*]}: the ring is drawn around tile $held_tile, and nothing else changed" \
+  await_stage ring_around "$held_x" "$held_y"
+check "Space held down on the board until the X server repeats it" hold_space_until_it_repeats
+check "Tab: the button takes the focus" tab_to_button
+check "the held Space pressed tile $held_tile once: 标签1 equals the one after a single click" \
+  same water_before water_after_click
+# The ring moves to a tile in the other half of the board, and the mouse presses the first one.
+if ((held_y < 180)); then
+  ring_keys=(ctrl+End Left Left) ring_x=210 ring_y=330 ring_tile=34
+else
+  ring_keys=(ctrl+Home Right Right) ring_x=150 ring_y=30 ring_tile=3
+fi
+xdotool key Tab "${ring_keys[@]}"
+check "Tab back to the board, then ${ring_keys[*]}: the ring is drawn around tile $ring_tile alone" \
+  await_stage ring_around "$ring_x" "$ring_y"
+xdotool mousemove "$((client_x + held_x))" "$((client_y + held_y))" click 1
+check "a click on tile $held_tile presses it and hides the ring" \
+  await_stage pressed_without_ring "$held_x" "$held_y"
+check "Esc closes the window after the keyboard run" exits_on_escape
+
+
 # Replaces the window manager with an openbox that reads CONFIG, once it manages the screen.
 replace_window_manager() {  # replace_window_manager CONFIG
   local ready=$work/wm-ready-$RANDOM fd
@@ -240,13 +359,13 @@ replace_window_manager() {  # replace_window_manager CONFIG
   read -r -t 30 -u "$fd" _ || { echo "FAILED: openbox did not restart"; exit 1; }
   exec {fd}>&-
 }
-# The third run's theme, whose title bar's font is SIZE points high; openbox --reconfigure takes
+# The fourth run's theme, whose title bar's font is SIZE points high; openbox --reconfigure takes
 # it up while it runs.
 theme_with_title_of() {  # theme_with_title_of SIZE
   sed "s|<size>24</size>|<size>$1</size>|g" "$here/openbox-tall-title-bar.xml" >"$work/theme.xml"
 }
 
-# Third run, under a theme that the test changes while the window is open: the user drags the
+# Fourth run, under a theme that the test changes while the window is open: the user drags the
 # window by its title bar, a full-screen request comes and goes, and the theme changes to a
 # shorter title bar and then to one too tall for the described outer size. The program refits
 # the window to each frame, which stays where the user put it, never centred again.
@@ -268,7 +387,7 @@ drag_title_bar() {
 theme_with_title_of 8  # the usual title bar
 replace_window_manager "$work/theme.xml"
 start_app
-check "window fitted and centred for the third run" await_on_window "$window" frame_is_final
+check "window fitted and centred for the fourth run" await_on_window "$window" frame_is_final
 usual_title_bar=$extent_top
 drag_title_bar
 dragged_left=$((centre_left + drag_x)) dragged_top=$((centre_top + drag_y))
@@ -322,7 +441,7 @@ check "the program has caught up with the taller title bar" caught_up
 check "and has not centred the window for it" grown_in_place
 check "Esc closes the window after full screen and new themes" exits_on_escape
 
-# Fourth run, under a window manager whose title bar is taller than the described outer size
+# Fifth run, under a window manager whose title bar is taller than the described outer size
 # allows: the client area stays as under the usual frame, 544 x 417, and the frame grows around
 # it, centred with the size it has.
 replace_window_manager "$here/openbox-tall-title-bar.xml"
