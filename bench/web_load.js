@@ -3,8 +3,11 @@
 // and the processor slowed 4 times): the bytes a first visit transfers, gzipped, and the time from
 // navigation to the first drawn board, beside an empty page's time and a second visit's, which
 // the service worker serves. Prints a table and writes the figures to RESULTS_DIR/web-load.json.
+// Given a second site (an older build, say), loads both in turn in each run, so that the two are
+// compared on the same machine under the same load.
 //
-// Usage: node bench/web_load.js SITE_DIR RESULTS_DIR [RUNS]   (bench/run-web runs it)
+// Usage: node bench/web_load.js SITE_DIR RESULTS_DIR [RUNS] [OTHER_SITE_DIR]
+//        (bench/run-web runs it)
 'use strict';
 
 const fs = require('node:fs');
@@ -18,9 +21,9 @@ const repo = path.resolve(__dirname, '..');
 const {chromium, devices} = createRequire(path.join(repo, 'tests', 'web', 'package.json'))(
     'playwright-core');
 
-const [siteDir, resultsDir, runsText] = process.argv.slice(2);
+const [siteDir, resultsDir, runsText, otherSiteDir] = process.argv.slice(2);
 if (!siteDir || !resultsDir) {
-  console.error('usage: node bench/web_load.js SITE_DIR RESULTS_DIR [RUNS]');
+  console.error('usage: node bench/web_load.js SITE_DIR RESULTS_DIR [RUNS] [OTHER_SITE_DIR]');
   process.exit(2);
 }
 const runs = Number(runsText || 7);
@@ -37,9 +40,9 @@ const TYPES = {
   '.otf': 'font/otf', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the site gzipped (zlib's default level), as a web server would, with the dates that let a browser ask whether
-// a file changed; counts the bytes of every answer's body.
-function startServer() {
+// Serves the site in `dir` gzipped (zlib's default level), as a web server would, with the
+// dates that let a browser ask whether a file changed; counts the bytes of every answer's body.
+function startServer(dir) {
   const sent = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -48,8 +51,8 @@ function startServer() {
     if (name === EMPTY_PATH) {
       body = Buffer.from(EMPTY_PAGE);
     } else {
-      const file = path.join(siteDir, name === '/' ? 'index.html' : name);
-      if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      const file = path.join(dir, name === '/' ? 'index.html' : name);
+      if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         response.writeHead(404).end();
         return;
       }
@@ -81,14 +84,27 @@ function startServer() {
   })));
 }
 
+// Resolves to the mark's time once the page has set it. Asked straight through the DevTools
+// protocol: playwright's own waiting first puts its script of several hundred kilobytes into the
+// page, which on the slowed processor would delay the page's start by a tenth of a second.
+const WHEN_MARKED = `new Promise((done) => {
+  const marked = () => {
+    const mark = performance.getEntriesByName('${BOARD_DRAWN}')[0];
+    if (mark) done(mark.startTime);
+    return Boolean(mark);
+  };
+  if (!marked()) new PerformanceObserver(marked).observe({type: 'mark'});
+})`;
+
 // Milliseconds from navigation to the page's mark, in a page whose processor is slowed.
 async function timeToBoard(context, page, url) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: CPU_SLOWDOWN});
   await page.goto(url);
-  await page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0, BOARD_DRAWN,
-                             {timeout: 60000});
-  return page.evaluate((mark) => performance.getEntriesByName(mark)[0].startTime, BOARD_DRAWN);
+  const {result, exceptionDetails} = await cdp.send(
+      'Runtime.evaluate', {expression: WHEN_MARKED, awaitPromise: true, returnByValue: true});
+  if (exceptionDetails) throw new Error(`no time from ${url}: ${exceptionDetails.text}`);
+  return result.value;
 }
 
 function serviceWorkerActive(page) {
@@ -103,41 +119,24 @@ function serviceWorkerActive(page) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sum = (items) => items.reduce((total, item) => total + item.bytes, 0);
 
-async function main() {
-  const server = await startServer();
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
-  const {viewport, deviceScaleFactor, isMobile, hasTouch} = PHONE;
-  const figures = {first: [], second: [], empty: [], boardBytes: [], visitBytes: [], files: null};
-  try {
-    for (let run = 0; run < runs; ++run) {
-      // Each run a browser with nothing kept from before.
-      const context = await browser.newContext({viewport, deviceScaleFactor, isMobile, hasTouch});
-      const page = await context.newPage();
-      server.sent.length = 0;
-      figures.first.push(await timeToBoard(context, page, `${server.url}/`));
-      await serviceWorkerActive(page);
-      // The page registers its worker once the board is drawn: what came before is the page's.
-      const worker = server.sent.findIndex((answer) => answer.name === '/service-worker.js');
-      figures.boardBytes.push(sum(server.sent.slice(0, worker)));
-      figures.visitBytes.push(sum(server.sent));
-      figures.files = figures.files || server.sent.slice();
-      figures.second.push(await timeToBoard(context, page, `${server.url}/`));
-      await context.close();
+// One site's visits: a first one with nothing kept from before, then a second one that the
+// service worker serves.
+async function visitSite(browser, screen, server, figures) {
+  const context = await browser.newContext(screen);
+  const page = await context.newPage();
+  server.sent.length = 0;
+  figures.first.push(await timeToBoard(context, page, `${server.url}/`));
+  await serviceWorkerActive(page);
+  // The page registers its worker once the board is drawn: what came before is the page's.
+  const worker = server.sent.findIndex((answer) => answer.name === '/service-worker.js');
+  figures.boardBytes.push(sum(server.sent.slice(0, worker)));
+  figures.visitBytes.push(sum(server.sent));
+  figures.files = figures.files || server.sent.slice();
+  figures.second.push(await timeToBoard(context, page, `${server.url}/`));
+  await context.close();
+}
 
-      const empty = await browser.newContext({viewport, deviceScaleFactor, isMobile, hasTouch});
-      figures.empty.push(await timeToBoard(empty, await empty.newPage(),
-                                           `${server.url}${EMPTY_PATH}`));
-      await empty.close();
-    }
-  } finally {
-    await browser.close();
-    await server.stop();
-  }
-
+function printTable(label, figures, empty) {
   const visit = median(figures.visitBytes);
   const kb = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
   const ms = (value) => `${value.toFixed(0)} ms`;
@@ -146,8 +145,8 @@ async function main() {
      visit < BUDGET_BYTES ? 'met' : 'NOT met'],
     ['  of which the page until its board is drawn', kb(median(figures.boardBytes)), '', ''],
     [`navigation to the first drawn board, CPU ${CPU_SLOWDOWN} x slower (median of ${runs})`,
-     ms(median(figures.first)), `empty page ${ms(median(figures.empty))}`,
-     `${(median(figures.first) / median(figures.empty)).toFixed(1)} x (for reference)`],
+     ms(median(figures.first)), `empty page ${ms(median(empty))}`,
+     `${(median(figures.first) / median(empty)).toFixed(1)} x (for reference)`],
     ['  second visit, from the service worker\'s cache', ms(median(figures.second)), '',
      '(for reference)'],
   ];
@@ -155,17 +154,56 @@ async function main() {
   const widths = header.map((_, i) => Math.max(...[header, ...rows].map((row) => row[i].length)));
   const line = (cells) => cells.map((cell, i) => cell.padEnd(widths[i])).join('  ').trimEnd();
   console.log();
-  console.log(`The page on a ${viewport.width} x ${viewport.height} phone screen, headless Chromium`);
+  console.log(label);
   console.log(line(header));
   console.log(line(widths.map((w) => '-'.repeat(w))));
   for (const row of rows) console.log(line(row));
+  console.log(`  each run, ms: first ${figures.first.map(Math.round).join(' ')}; ` +
+              `second ${figures.second.map(Math.round).join(' ')}`);
   console.log();
   console.log('Files of the first visit (gzip bytes; 304: unchanged, asked again by the worker):');
   for (const {name, status, bytes} of figures.files) console.log(`  ${name} ${status} ${bytes}`);
+}
+
+async function main() {
+  const sites = [siteDir, ...(otherSiteDir ? [otherSiteDir] : [])].map((dir) => ({
+    dir,
+    figures: {first: [], second: [], boardBytes: [], visitBytes: [], files: null},
+  }));
+  for (const site of sites) site.server = await startServer(site.dir);
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+  const {viewport, deviceScaleFactor, isMobile, hasTouch} = PHONE;
+  const screen = {viewport, deviceScaleFactor, isMobile, hasTouch};
+  const empty = [];
+  try {
+    for (let run = 0; run < runs; ++run) {
+      // Each run a browser with nothing kept from before; the sites take turns going first.
+      const order = run % 2 === 0 ? sites : [...sites].reverse();
+      for (const site of order) await visitSite(browser, screen, site.server, site.figures);
+      const context = await browser.newContext(screen);
+      empty.push(await timeToBoard(context, await context.newPage(),
+                                   `${sites[0].server.url}${EMPTY_PATH}`));
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    for (const site of sites) await site.server.stop();
+  }
+
+  for (const {dir, figures} of sites) {
+    printTable(`${dir}: the page on a ${viewport.width} x ${viewport.height} phone screen, ` +
+               'headless Chromium', figures, empty);
+  }
+  console.log(`  empty page, each run, ms: ${empty.map(Math.round).join(' ')}`);
 
   fs.mkdirSync(resultsDir, {recursive: true});
-  fs.writeFileSync(path.join(resultsDir, 'web-load.json'),
-                   `${JSON.stringify({runs, cpuSlowdown: CPU_SLOWDOWN, ...figures}, null, 2)}\n`);
+  const results = {runs, cpuSlowdown: CPU_SLOWDOWN, empty,
+                   sites: sites.map(({dir, figures}) => ({dir, ...figures}))};
+  fs.writeFileSync(path.join(resultsDir, 'web-load.json'), `${JSON.stringify(results, null, 2)}\n`);
 }
 
 main().catch((error) => {

@@ -487,12 +487,38 @@
     }
   }
 
+  // Instantiates the program that the page's head began to fetch and compile as it arrived; when
+  // that failed (a server that does not call it application/wasm, say), fetches it afresh.
+  // Resolves to the instance and its module.
+  async function instantiateProgram(imports) {
+    const compiled = await (window.vintelloCompiling || null);
+    if (compiled) {
+      return {instance: await WebAssembly.instantiate(compiled, imports), module: compiled};
+    }
+    const response = await fetch('vintello.wasm');
+    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  }
+
+  // The program's module, its instance made by instantiateProgram; rejects when that fails.
+  function createModule() {
+    return new Promise((resolve, reject) => {
+      createVintello({
+        showCaption, nameTile, showCursor, announce,
+        instantiateWasm(imports, receive) {
+          instantiateProgram(imports).then(({instance, module}) => receive(instance, module),
+                                           reject);
+          return {};  // the exports come later, through receive
+        },
+      }).then(resolve, reject);
+    });
+  }
+
   async function start() {
     if (typeof createVintello !== 'function') {
       problem('The game could not be loaded.');
       return;
     }
-    module = await createVintello({showCaption, nameTile, showCursor, announce});
+    module = await createModule();
     layout = JSON.parse(module.UTF8ToString(module._vintello_layout_json()));
     await loadEmbeddedFaces(layout).catch(() => {});
     const win = buildWindow();
