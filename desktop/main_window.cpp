@@ -104,6 +104,15 @@ void MainWindow::ShowCells(std::span<const int> cells) {
   AnnounceChangedTiles(*controls_.动画框1, cells);
 }
 
+void MainWindow::ShowCursor(int /*cell*/, bool /*shown*/) {
+  // A reader follows the current tile whether or not the ring is drawn.
+  FocusCurrentTile(*controls_.动画框1);
+}
+
+void MainWindow::Announce(const std::string& text) {
+  AnnounceToScreenReaders(*this, QString::fromStdString(text));
+}
+
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {

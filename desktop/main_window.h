@@ -38,6 +38,8 @@ class MainWindow final : public QWidget, private FrontEnd {
                     std::span<const std::uint32_t> pixels) override;
   void KeepTicking(bool needed) override;
   void ShowCells(std::span<const int> cells) override;
+  void ShowCursor(int cell, bool shown) override;
+  void Announce(const std::string& text) override;
 
   WindowControls controls_;
   std::unique_ptr<GameSession> session_;

@@ -69,6 +69,16 @@ inline constexpr WindowDescription MainWindowDescription{"Vintello 单击版", 5
 // 标签5 shows this at start and again at every new level.
 inline constexpr std::string_view CreditLine = "Powered by @vintello";
 
+// What screen readers are told of the controls whose captions do not say it. No label shows
+// these, so the labels' font needs no glyphs for them.
+struct ReaderTexts {
+  std::string_view name;
+  std::string_view description;
+};
+inline constexpr ReaderTexts BoardReaderTexts{
+    "棋盘", "6 × 6 个格子：方向键移动，空格键或回车键按下格子；满的水滴会爆开"};
+inline constexpr ReaderTexts RestartReaderTexts{"", "从第 1 关重新开始"};
+
 // The labels ask for this face by name; it is rarely installed, so an embedded face stands in.
 inline constexpr std::string_view LabelFontFace = "经典粗圆简";
 
