@@ -1,16 +1,58 @@
 // SPDX-License-Identifier: MIT
-// Painting, presses and the timer of 动画框1.
+// Painting, presses, keys and the timer of 动画框1.
 #include "desktop/stage_widget.h"
 
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace vintello {
+
+namespace {
+
+// The board's key for a key event, whatever modifiers it came with.
+std::optional<BoardKey> BoardKeyOf(const QKeyEvent& event, bool withControl) {
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return BoardKey::Left;
+    case Qt::Key_Up:
+      return BoardKey::Up;
+    case Qt::Key_Right:
+      return BoardKey::Right;
+    case Qt::Key_Down:
+      return BoardKey::Down;
+    case Qt::Key_Home:
+      return withControl ? BoardKey::BoardStart : BoardKey::RowStart;
+    case Qt::Key_End:
+      return withControl ? BoardKey::BoardEnd : BoardKey::RowEnd;
+    case Qt::Key_Space:
+      return BoardKey::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return BoardKey::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The board's key that a key going down plays. The keypad's keys count as the main ones; any
+// other modifier makes another key, which the board leaves alone, except Ctrl on Home and End.
+std::optional<BoardKey> PlayedKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+  const bool homeOrEnd = event.key() == Qt::Key_Home || event.key() == Qt::Key_End;
+  if (held == Qt::NoModifier) return BoardKeyOf(event, false);
+  if (held == Qt::ControlModifier && homeOrEnd) return BoardKeyOf(event, true);
+  return std::nullopt;
+}
+
+}  // namespace
 
 StageWidget::StageWidget(Clock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,9 +103,37 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   Press(event, true);
 }
 
-void StageWidget::focusInEvent(QFocusEvent* /*event*/) {}
+void StageWidget::keyPressEvent(QKeyEvent* event) {
+  const std::optional<BoardKey> key = PlayedKey(*event);
+  // Tab, Esc and every other key go on to the window.
+  if (!key || session_ == nullptr) {
+    event->ignore();
+    return;
+  }
+  session_->KeyDown(*key, event->isAutoRepeat(), clock_());
+}
 
-void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {}
+void StageWidget::keyReleaseEvent(QKeyEvent* event) {
+  // Whatever modifiers were pressed meanwhile, this is the key's release. A held key's repeats
+  // come as releases and presses flagged as repeats: only the real release lets the key up.
+  const std::optional<BoardKey> key =
+      BoardKeyOf(*event, event->modifiers().testFlag(Qt::ControlModifier));
+  if (!key || session_ == nullptr) {
+    event->ignore();
+    return;
+  }
+  if (!event->isAutoRepeat()) session_->KeyUp(*key);
+}
+
+void StageWidget::focusInEvent(QFocusEvent* event) {
+  const bool fromKeyboard =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (fromKeyboard && session_ != nullptr) session_->FocusFromKeyboard();
+}
+
+void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {
+  if (session_ != nullptr) session_->FocusLost();
+}
 
 void StageWidget::Press(QMouseEvent* event, bool secondPressOfDoubleClick) {
   if (event->button() != Qt::LeftButton || session_ == nullptr) return;

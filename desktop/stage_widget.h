@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// 动画框1 on screen: shows the session's stage 1:1, hands it the left-button presses and runs its
-// timer while anything on it moves.
+// 动画框1 on screen: shows the session's stage 1:1, hands it the left-button presses and the
+// board's keys, and runs its timer while anything on it moves.
 #pragma once
 
 #include <QTimer>
@@ -40,7 +40,8 @@ class StageWidget final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  // The stage shows no focus mark, so gaining or losing the focus repaints nothing.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

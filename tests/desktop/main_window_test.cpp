@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -217,11 +218,11 @@ void MainWindowTest::escape() {
 void MainWindowTest::enterAndF1DoNothing_data() {
   QTest::addColumn<QString>("focus");
   QTest::addColumn<int>("key");
-  for (const char* focus : {"按钮1", "动画框1"}) {
-    QTest::newRow((std::string(focus) + ", Return").c_str()) << focus << int(Qt::Key_Return);
-    QTest::newRow((std::string(focus) + ", Enter").c_str()) << focus << int(Qt::Key_Enter);
-    QTest::newRow((std::string(focus) + ", F1").c_str()) << focus << int(Qt::Key_F1);
-  }
+  QTest::newRow("按钮1, Return") << "按钮1" << int(Qt::Key_Return);
+  QTest::newRow("按钮1, Enter") << "按钮1" << int(Qt::Key_Enter);
+  QTest::newRow("按钮1, F1") << "按钮1" << int(Qt::Key_F1);
+  // Return and Enter on the board press its current tile: see boardKeys.
+  QTest::newRow("动画框1, F1") << "动画框1" << int(Qt::Key_F1);
 }
 
 void MainWindowTest::enterAndF1DoNothing() {
@@ -242,6 +243,130 @@ void MainWindowTest::enterAndF1DoNothing() {
   QCOMPARE(QApplication::focusWidget(), &target);
   QVERIFY(w.window.isVisible());
   QCOMPARE(QApplication::topLevelWidgets().count(), 1);  // no help window
+}
+
+namespace {
+
+// Sends `script` to the window as the platform delivers keys to the control with the focus.
+// Each word is a key sequence ("Right", "Ctrl+Home", "Num+Enter" for the keypad's), pressed and
+// released; "*3" after it strokes it three times. ":down" presses it alone, ":up" releases it,
+// and ":repeat" is one repeat of a held key, which X11 delivers as a release and a press, both
+// flagged as repeats.
+void SendKeys(QWindow& window, const QString& script) {
+  for (const QString& word : script.split(' ', Qt::SkipEmptyParts)) {
+    QString sequence = word.section(':', 0, 0);
+    const QString action = word.section(':', 1);
+    int times = 1;
+    if (sequence.contains('*')) {
+      times = sequence.section('*', 1).toInt();
+      sequence = sequence.section('*', 0, 0);
+    }
+    const QKeySequence keys(sequence);
+    if (keys.count() != 1) qFatal("not one key: %s", qPrintable(word));
+    const auto key = static_cast<Qt::Key>(keys[0].key());
+    const Qt::KeyboardModifiers modifiers = keys[0].keyboardModifiers();
+    for (int i = 0; i < times; ++i) {
+      if (action.isEmpty()) {
+        QTest::keyClick(&window, key, modifiers);
+      } else if (action == "down") {
+        QTest::keyPress(&window, key, modifiers);
+      } else if (action == "up") {
+        QTest::keyRelease(&window, key, modifiers);
+      } else if (action == "repeat") {
+        QTest::simulateEvent(&window, false, key, modifiers, QString(), true);
+        QTest::simulateEvent(&window, true, key, modifiers, QString(), true);
+      } else {
+        qFatal("unknown key action: %s", qPrintable(word));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void MainWindowTest::boardKeys_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<int>("cursorAfter");
+  // The tiles that presses grew, as "cell:size"; every other tile keeps its drop of size 1.
+  QTest::addColumn<QString>("grown");
+  QTest::addColumn<int>("waterAfter");
+  QTest::newRow("Tab alone: row 1, column 1") << "" << 1 << "" << 10;
+  QTest::newRow("arrows") << "Right Right Down" << 9 << "" << 10;
+  QTest::newRow("keypad arrows") << "Num+Right Num+Down" << 8 << "" << 10;
+  QTest::newRow("left and up stop at the edge") << "Left Up Right Left*3 Up" << 1 << "" << 10;
+  QTest::newRow("right and down stop at the edge") << "Right*7 Down*7" << 36 << "" << 10;
+  QTest::newRow("End stays in the row") << "Down Down End" << 18 << "" << 10;
+  QTest::newRow("Home") << "Down Right Right Home" << 7 << "" << 10;
+  QTest::newRow("Ctrl+End") << "Right Ctrl+End" << 36 << "" << 10;
+  QTest::newRow("Ctrl+Home") << "Ctrl+End Up Ctrl+Home" << 1 << "" << 10;
+  QTest::newRow("a held arrow moves on each repeat")
+      << "Right:down Right:repeat Right:repeat Right:up" << 4 << "" << 10;
+  QTest::newRow("Space presses the current tile") << "Right Space" << 2 << "2:2" << 9;
+  QTest::newRow("Return presses it") << "Down Return" << 7 << "7:2" << 9;
+  QTest::newRow("the keypad's Enter presses it") << "Ctrl+End Num+Enter" << 36 << "36:2" << 9;
+  QTest::newRow("each stroke is one press") << "Space Space Right Return" << 2 << "1:3 2:2" << 7;
+  QTest::newRow("a held Space presses once")
+      << "Space:down Space:repeat Space:repeat Space:repeat Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held Return presses once")
+      << "Return:down Return:repeat Return:repeat Return:up Return" << 1 << "1:3" << 8;
+  QTest::newRow("Return while Space is held") << "Space:down Return Space:up" << 1 << "1:3" << 8;
+  QTest::newRow("moved while Space is held, the next stroke presses the new tile")
+      << "Space:down Right Space:repeat Space:up Space" << 2 << "1:2 2:2" << 8;
+  // Modifiers make other keys, which the board leaves alone; only Home and End take Ctrl.
+  for (const char* keys : {"Shift+Right", "Ctrl+Down", "Alt+Right", "Meta+Down", "Shift+End",
+                           "Alt+End", "Ctrl+Shift+End", "Ctrl+Alt+End"}) {
+    QTest::newRow(keys) << keys << 1 << "" << 10;
+  }
+  for (const char* keys : {"Shift+Space", "Ctrl+Space", "Alt+Return", "Ctrl+Return",
+                           "Shift+Num+Enter", "Meta+Space"}) {
+    QTest::newRow(keys) << keys << 1 << "" << 10;
+  }
+  // No other key plays.
+  for (const char* keys :
+       {"PgDown", "PgUp", "5", "Num+5", "A", "Ins", "Del", "Backspace", "F2", "Menu"}) {
+    QTest::newRow(keys) << keys << 1 << "" << 10;
+  }
+}
+
+// Keys reach the board through the window once Tab has given it the focus.
+void MainWindowTest::boardKeys() {
+  QFETCH(QString, keys);
+  QFETCH(int, cursorAfter);
+  QFETCH(QString, grown);
+  QFETCH(int, waterAfter);
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop1;
+  w.state->Remaining = CellCount;
+  StageWidget& board = *w.window.controls().动画框1;
+  QSignalSpy clicked(w.window.controls().按钮1, &QPushButton::clicked);
+  QWindow& window = *w.window.windowHandle();
+  w.control("按钮1").setFocus();
+  QTest::keyClick(&window, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), &board);
+
+  SendKeys(window, keys);
+  QCOMPARE(w.window.session().cursorCell(), cursorAfter);
+  QVERIFY2(w.window.session().cursorShown(), "Tab and the keys show the cursor");
+  std::vector<CellState> expected(CellCount + 1, CellState::Drop1);
+  for (const QString& item : grown.split(' ', Qt::SkipEmptyParts)) {
+    expected[static_cast<std::size_t>(item.section(':', 0, 0).toInt())] =
+        static_cast<CellState>(item.section(':', 1).toInt());
+  }
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    QVERIFY2(
+        w.state->Board[cell] == expected[static_cast<std::size_t>(cell)],
+        qPrintable(
+            QString("cell %1 holds %2").arg(cell).arg(static_cast<int>(w.state->Board[cell]))));
+  }
+  QCOMPARE(w.state->Water, waterAfter);
+  QCOMPARE(w.window.controls().标签1->caption(), QString::number(waterAfter));
+  // Nothing else answered the keys: the focus stays, and the button and the window saw none.
+  QCOMPARE(clicked.count(), 0);
+  QCOMPARE(w.state->Level, 1);
+  QCOMPARE(QApplication::focusWidget(), &board);
+  QVERIFY(w.window.isVisible());
+  QCOMPARE(QApplication::topLevelWidgets().count(), 1);
 }
 
 void MainWindowTest::tabMovesBetweenButtonAndStage() {

@@ -22,6 +22,8 @@ class MainWindowTest : public QObject {
   void escape();
   void enterAndF1DoNothing_data();
   void enterAndF1DoNothing();
+  void boardKeys_data();
+  void boardKeys();
   void tabMovesBetweenButtonAndStage();
   void grabShowsOneSurface_data();
   void grabShowsOneSurface();
