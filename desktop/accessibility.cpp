@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -270,28 +272,39 @@ class AccessibleNews final : public QAccessibleInterface {
 // The main window: a frame titled by the window's caption, whose last child is the game's news.
 class AccessibleWindow final : public QAccessibleWidget {
  public:
-  explicit AccessibleWindow(QWidget* window)
-      : QAccessibleWidget(window, QAccessible::Window),
-        news_(QAccessible::registerAccessibleInterface(new AccessibleNews(window))) {}
-  ~AccessibleWindow() override { QAccessible::deleteAccessibleInterface(news_); }
+  explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {
+    for (QAccessible::Id& id : news_) {
+      id = QAccessible::registerAccessibleInterface(new AccessibleNews(window));
+    }
+  }
+  ~AccessibleWindow() override {
+    for (const QAccessible::Id id : news_) QAccessible::deleteAccessibleInterface(id);
+  }
 
   int childCount() const override { return QAccessibleWidget::childCount() + 1; }
   QAccessibleInterface* child(int index) const override {
-    return index == QAccessibleWidget::childCount() ? QAccessible::accessibleInterface(news_)
+    return index == QAccessibleWidget::childCount() ? LatestNews()
                                                     : QAccessibleWidget::child(index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return child == QAccessible::accessibleInterface(news_)
-               ? QAccessibleWidget::childCount()
-               : QAccessibleWidget::indexOfChild(child);
+    return child == LatestNews() ? QAccessibleWidget::childCount()
+                                 : QAccessibleWidget::indexOfChild(child);
   }
 
-  void Announce(const QString& text) const {
-    static_cast<AccessibleNews*>(QAccessible::accessibleInterface(news_))->Show(text);
+  // A reader reads the notification's name only when it comes to the event, which may be after
+  // the next news: each piece of news takes the next notification in turn, keeping its words.
+  void Announce(const QString& text) {
+    latest_ = (latest_ + 1) % news_.size();
+    static_cast<AccessibleNews*>(LatestNews())->Show(text);
   }
 
  private:
-  QAccessible::Id news_;
+  QAccessibleInterface* LatestNews() const {
+    return QAccessible::accessibleInterface(news_[latest_]);
+  }
+
+  std::array<QAccessible::Id, 4> news_{};
+  std::size_t latest_ = 0;
 };
 
 QAccessibleInterface* WindowInterfaces(const QString& /*className*/, QObject* object) {
@@ -319,11 +332,84 @@ class FocusTileWithBoard final : public QObject {
   }
 };
 
+// While a screen reader listens, the keys that the board plays reach it as the system sent them,
+// with their repeats told apart. Qt's bridge holds back every key until the reader has seen it,
+// then sends the widget a copy without the key's time; the reader has no command on these keys,
+// so the board takes them first. X sends a held key's repeat as a release and a press with the
+// same time, and Qt often leaves both unflagged: measured under Xvfb, about half of them, and
+// with a reader the copies never tell. A press that has its release's time is flagged here, so a
+// held Space presses once. (The bridge's own filter is installed when a reader turns it on, and
+// the last filter installed runs first, so this one is installed again after it.)
+class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::ActivationObserver {
+ public:
+  BoardKeysBeforeTheBridge() {
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+  }
+  ~BoardKeysBeforeTheBridge() override { QAccessible::removeActivationObserver(this); }
+
+  void accessibilityActiveChanged(bool active) override {
+    if (!active) return;
+    // The bridge installs its filter right after telling observers.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          QCoreApplication::instance()->removeEventFilter(this);
+          QCoreApplication::instance()->installEventFilter(this);
+        },
+        Qt::QueuedConnection);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The system hands keys to the window, which hands them to the widget with the focus; the
+    // bridge takes them from the window.
+    if (!QAccessible::isActive() || !watched->isWindowType() || !event->spontaneous() ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+      return false;
+    }
+    auto* board = dynamic_cast<StageWidget*>(QApplication::focusWidget());
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (board == nullptr || board->window()->windowHandle() != watched ||
+        !StageWidget::PlaysKey(key)) {
+      return false;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      released_ = {key.key(), key.timestamp()};
+      QCoreApplication::sendEvent(board, event);
+      return true;
+    }
+    const bool twin = !key.isAutoRepeat() && key.timestamp() != 0 &&
+                      released_ == Release{key.key(), key.timestamp()};
+    released_ = {};
+    if (!twin) {
+      QCoreApplication::sendEvent(board, event);
+      return true;
+    }
+    QKeyEvent repeat(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                     key.nativeVirtualKey(), key.nativeModifiers(), key.text(), true,
+                     static_cast<quint16>(key.count()));
+    repeat.setTimestamp(key.timestamp());
+    QCoreApplication::sendEvent(board, &repeat);
+    return true;
+  }
+
+ private:
+  struct Release {
+    int key = 0;
+    quint64 timestamp = 0;
+    bool operator==(const Release&) const = default;
+  };
+  Release released_;
+};
+
 }  // namespace
 
 void DescribeForScreenReaders(const WindowControls& controls) {
   static const bool installed = [] {
     QAccessible::installFactory(WindowInterfaces);
+    // Lives as long as the application, whose filter it is.
+    new BoardKeysBeforeTheBridge();
     return true;
   }();
   static_cast<void>(installed);
@@ -354,7 +440,7 @@ void FocusCurrentTile(StageWidget& board) {
 
 void AnnounceToScreenReaders(QWidget& window, const QString& text) {
   if (!QAccessible::isActive() || text.isEmpty()) return;
-  if (const auto* frame =
+  if (auto* frame =
           dynamic_cast<AccessibleWindow*>(QAccessible::queryAccessibleInterface(&window))) {
     frame->Announce(text);
   }

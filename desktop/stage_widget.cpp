@@ -103,6 +103,13 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   Press(event, true);
 }
 
+bool StageWidget::PlaysKey(const QKeyEvent& event) {
+  if (event.type() == QEvent::KeyRelease) {
+    return BoardKeyOf(event, event.modifiers().testFlag(Qt::ControlModifier)).has_value();
+  }
+  return PlayedKey(event).has_value();
+}
+
 void StageWidget::keyPressEvent(QKeyEvent* event) {
   const std::optional<BoardKey> key = PlayedKey(*event);
   // Tab, Esc and every other key go on to the window.
