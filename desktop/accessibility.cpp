@@ -334,12 +334,12 @@ class FocusTileWithBoard final : public QObject {
 
 // While a screen reader listens, the keys that the board plays reach it as the system sent them,
 // with their repeats told apart. Qt's bridge holds back every key until the reader has seen it,
-// then sends the widget a copy without the key's time; the reader has no command on these keys,
-// so the board takes them first. X sends a held key's repeat as a release and a press with the
-// same time, and Qt often leaves both unflagged: measured under Xvfb, about half of them, and
-// with a reader the copies never tell. A press that has its release's time is flagged here, so a
-// held Space presses once. (The bridge's own filter is installed when a reader turns it on, and
-// the last filter installed runs first, so this one is installed again after it.)
+// then sends the widget a copy without the key's time; the reader has no command on these keys
+// (it keeps the keypad's), so the board takes them first. X sends a held key's repeat as a release
+// and a press with the same time, and Qt often leaves both unflagged: measured under Xvfb, about
+// half of them, and with a reader the copies never tell. A press that has its release's time is
+// flagged here, so a held Space presses once. (The bridge's own filter is installed when a reader
+// turns it on, and the last filter installed runs first, so this one is installed again after it.)
 class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::ActivationObserver {
  public:
   BoardKeysBeforeTheBridge() {
@@ -370,8 +370,9 @@ class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::Activ
     }
     auto* board = dynamic_cast<StageWidget*>(QApplication::focusWidget());
     const auto& key = *static_cast<QKeyEvent*>(event);
+    // The keypad holds the reader's own commands: its keys go to the reader first, as usual.
     if (board == nullptr || board->window()->windowHandle() != watched ||
-        !StageWidget::PlaysKey(key)) {
+        key.modifiers().testFlag(Qt::KeypadModifier) || !StageWidget::PlaysKey(key)) {
       return false;
     }
     if (event->type() == QEvent::KeyRelease) {
