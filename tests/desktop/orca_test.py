@@ -172,10 +172,10 @@ def held_space(window, speech):
         watcher.wait()
 
 
-def play(app, speech):
+def play(app, speech, output):
     # Orca first; the game then finds a screen reader listening and shows its window to it.
     mark = speech.mark()
-    game = subprocess.Popen([app], stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    game = subprocess.Popen([app], stdout=output, stderr=subprocess.STDOUT)
     try:
         check("Orca presents the window as a frame with its title",
               speech.wait(mark, lambda t: t.startswith(f"{TITLE} frame")) is not None,
@@ -294,6 +294,15 @@ def play(app, speech):
             if found == wanted:
                 break
         check("flat review reads 剩余水: 0 and 关卡: 1", found == wanted, f"said {speech.since(mark)}")
+
+        # Esc ends the program cleanly while Orca still holds its objects (and, in a sanitizer
+        # build, without a leak).
+        speech.key("Escape")
+        try:
+            status = game.wait(timeout=GIVE_UP_AFTER_S)
+        except subprocess.TimeoutExpired:
+            status = None
+        check("Esc then ends the program with status 0", status == 0, f"status {status}")
         speech.record()
     except BaseException:
         speech.record()
@@ -310,6 +319,7 @@ def main():
     log = os.path.join(home, "orca-debug.log")
     speech = Speech(log)
     server = orca = game = None
+    program_output = tempfile.TemporaryFile()
     try:
         server, listening = start_speech_dispatcher(home)
         check("speech-dispatcher listens", listening is not None)
@@ -319,7 +329,7 @@ def main():
                                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
         if not failures:
-            game = play(app, speech)
+            game = play(app, speech, program_output)
     finally:
         for process in (game, orca, server):
             end(process)
@@ -327,6 +337,9 @@ def main():
             with open(transcript, "w", encoding="utf-8") as f:
                 for kind, text in speech.transcript:
                     f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
+        if failures:
+            program_output.seek(0)
+            print("program's output:\n" + program_output.read().decode(errors="replace"))
         if failures and os.path.exists(log):
             shutil.copy(log, os.path.join(tempfile.gettempdir(), "vintello-orca-debug.log"))
             print(f"Orca's debug log: {os.path.join(tempfile.gettempdir(), 'vintello-orca-debug.log')}")
