@@ -56,7 +56,10 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
                    [this] { session_->ClickRestart(controls_.动画框1->now()); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The session goes before the controls, which QWidget deletes only after this.
+  controls_.动画框1->Detach();
+}
 
 void MainWindow::CreateControl(const ControlDescription& control, StageWidget::Clock& clock) {
   QWidget* widget = nullptr;
@@ -105,7 +108,9 @@ void MainWindow::ShowCells(std::span<const int> cells) {
 }
 
 void MainWindow::ShowCursor(int /*cell*/, bool /*shown*/) {
-  // A reader follows the current tile whether or not the ring is drawn.
+  // The board draws the ring from the session's cursor when Qt asks it to; a reader follows the
+  // current tile whether or not the ring is drawn.
+  controls_.动画框1->ShowCursor();
   FocusCurrentTile(*controls_.动画框1);
 }
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "session/focus_ring.h"
+
 namespace vintello {
 
 namespace {
@@ -73,6 +75,29 @@ void StageWidget::KeepTicking(bool needed) {
   }
 }
 
+void StageWidget::ShowCursor() {
+  RepaintRing();
+}
+
+bool StageWidget::ringShown() const {
+  return session_ != nullptr && hasFocus() && session_->cursorShown();
+}
+
+void StageWidget::RepaintRing() {
+  // A board without the ring repaints nothing.
+  const QRect area = ringShown() ? CurrentTileArea() : QRect();
+  if (area == ringArea_) return;
+  update(ringArea_);
+  update(area);
+  ringArea_ = area;
+}
+
+QRect StageWidget::CurrentTileArea() const {
+  if (session_ == nullptr) return {};
+  const PixelRect tile = TileArea(session_->stage(), session_->cursorCell());
+  return {tile.left, tile.top, tile.width, tile.height};
+}
+
 void StageWidget::Tick() {
   if (session_ != nullptr) session_->AdvanceTo(clock_());
 }
@@ -93,6 +118,17 @@ void StageWidget::paintEvent(QPaintEvent* event) {
   // pixel art stays sharp, and what is seen is what a press hits.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   for (const QRect& r : event->region()) painter.drawImage(r, image, r);
+  if (!ringShown()) return;
+  // Over the stage's pixels, never into them. Whole logical pixels, which a high-density screen
+  // draws as whole blocks of physical ones: the ring stays as sharp as the stage. The tile's
+  // picture may have changed its size since the ring was last asked for.
+  ringArea_ = CurrentTileArea();
+  const PixelRect tile{ringArea_.x(), ringArea_.y(), ringArea_.width(), ringArea_.height()};
+  for (const RingBand& band : FocusRingBands(tile)) {
+    const PixelRect& a = band.area;
+    painter.fillRect(a.left, a.top, a.width, a.height,
+                     QColor(RedOf(band.colour), GreenOf(band.colour), BlueOf(band.colour)));
+  }
 }
 
 void StageWidget::mousePressEvent(QMouseEvent* event) {
@@ -136,10 +172,13 @@ void StageWidget::focusInEvent(QFocusEvent* event) {
   const bool fromKeyboard =
       event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
   if (fromKeyboard && session_ != nullptr) session_->FocusFromKeyboard();
+  // The ring shows only while the board has the focus, whether or not the cursor changed.
+  RepaintRing();
 }
 
 void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {
   if (session_ != nullptr) session_->FocusLost();
+  RepaintRing();
 }
 
 void StageWidget::Press(QMouseEvent* event, bool secondPressOfDoubleClick) {

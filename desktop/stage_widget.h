@@ -23,6 +23,9 @@ class StageWidget final : public QWidget {
 
   // The session whose stage this shows and plays; set once, before the widget is shown.
   void Attach(GameSession& session) { session_ = &session; }
+  // The session is going away before the widget: focus changes while the window takes its
+  // children down must not reach it.
+  void Detach() { session_ = nullptr; }
   // Null until Attach.
   const GameSession* session() const { return session_; }
   std::int64_t now() const { return clock_(); }
@@ -35,6 +38,8 @@ class StageWidget final : public QWidget {
   // What the session asks of the stage's window (FrontEnd).
   void Repaint(std::span<const PixelRect> areas);
   void KeepTicking(bool needed);
+  // The cursor moved, or was shown or hidden: repaints where the ring was and where it is now.
+  void ShowCursor();
   bool ticking() const { return timer_.isActive(); }
   // One run of the stage's timer.
   void Tick();
@@ -50,10 +55,16 @@ class StageWidget final : public QWidget {
 
  private:
   void Press(QMouseEvent* event, bool secondPressOfDoubleClick);
+  // Whether the ring is drawn: while the board has the keyboard focus and the cursor is shown.
+  bool ringShown() const;
+  void RepaintRing();
+  // The current tile as drawn, in the widget's (and the stage's) pixels.
+  QRect CurrentTileArea() const;
 
   GameSession* session_ = nullptr;
   Clock clock_;
   QTimer timer_;
+  QRect ringArea_;  // where the ring is on screen, or is about to be; empty when it is not
 };
 
 // Milliseconds since this call, from the system's monotonic clock.

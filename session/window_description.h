@@ -86,6 +86,19 @@ inline constexpr Rgb WaterGreen = MakeRgb(128, 224, 0);
 inline constexpr Rgb CaptionOrange = MakeRgb(255, 128, 0);
 inline constexpr Rgb CaptionBlack = MakeRgb(0, 0, 0);
 
+// The ring around the board's current tile while the board has the keyboard focus: lines from
+// the outside in, each `lineWidth` pixels, inside the tile's picture as drawn. Drawn over the
+// stage, never into its pixels. A light line between two dark ones: the dark lines stand out
+// from what lies beside the ring, the pale rims of the tiles and the face outside (15:1 and more)
+// and the brown wood and green drops inside (3.3:1 against the darkest wood), and the light line
+// from the dark ones, whatever a theme makes of the face.
+struct FocusRingLooks {
+  std::array<Rgb, 3> lines;
+  int lineWidth;
+};
+inline constexpr FocusRingLooks BoardFocusRing{
+    {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255), MakeRgb(0, 0, 0)}, 2};
+
 // Every control in the order in which the window creates it; later ones lie above earlier ones.
 // clang-format off
 inline constexpr std::array<ControlDescription, 8> MainWindowControls{{

@@ -47,6 +47,15 @@ std::string ControlJson(const ControlDescription& c) {
   return json + "}";
 }
 
+std::string FocusRingJson() {
+  std::string json = "{\"lineWidth\":" + std::to_string(BoardFocusRing.lineWidth) + ",\"lines\":[";
+  for (std::size_t i = 0; i < BoardFocusRing.lines.size(); ++i) {
+    if (i > 0) json += ',';
+    json += "\"" + CssColour(BoardFocusRing.lines[i]) + "\"";
+  }
+  return json + "]}";
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -71,7 +80,8 @@ std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts) {
   std::string json = "{\"caption\":" + JsonString(MainWindowDescription.caption) +
                      ",\"outerWidth\":" + std::to_string(MainWindowDescription.outerWidth) +
                      ",\"outerHeight\":" + std::to_string(MainWindowDescription.outerHeight) +
-                     ",\"labelFontFace\":" + JsonString(LabelFontFace) + ",\"labelFonts\":[";
+                     ",\"labelFontFace\":" + JsonString(LabelFontFace) +
+                     ",\"focusRing\":" + FocusRingJson() + ",\"labelFonts\":[";
   for (std::size_t i = 0; i < labelFonts.size(); ++i) {
     if (i > 0) json += ',';
     json += "{\"file\":" + JsonString(labelFonts[i].name) +

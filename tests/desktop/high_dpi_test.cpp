@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, set before Qt starts): the
 // same layout in logical pixels, the stage enlarged pixel for pixel with nothing smoothed, the
-// labels' text drawn twice as large in the same places, and presses at any point, whole or
-// between two logical pixels, reaching the tile under the physical pixel pressed.
+// labels' text drawn twice as large in the same places, the ring around the current tile as sharp
+// as the stage, and presses at any point, whole or between two logical pixels, reaching the tile
+// under the physical pixel pressed.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -129,6 +130,39 @@ void HighDpiTest::stagePixelsBecomeExactBlocks() {
                                .arg(x)
                                .arg(y)
                                .arg(pixel, 8, 16)
+                               .arg(two.pixel(x * Scale + dx, y * Scale + dy), 8, 16)
+                               .arg(x * Scale + dx)
+                               .arg(y * Scale + dy)));
+        }
+      }
+    }
+  }
+}
+
+// The ring at scale 2 lies where scale 1 draws it, and each of its logical pixels is a 2 x 2
+// block of one colour: no line falls between two physical pixels or is smoothed.
+void HighDpiTest::ringIsSharpAtScaleTwo() {
+  ScaledWindow w;
+  QVERIFY(QTest::qWaitForWindowActive(&w.window));
+  w.window.controls().按钮1->setFocus();
+  QWindow& window = *w.window.windowHandle();
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}) {
+    QTest::keyClick(&window, key);
+  }
+  GameSession& session = w.window.session();
+  const int width = session.stageWidth();
+  const int height = session.stageHeight();
+  const QImage one = w.AtScaleOne();
+  QCOMPARE(BoardDiffers(one.copy(0, 0, width, height), session, 14), QString());
+  const QImage two = w.AtScaleTwo();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        if (two.pixel(x * Scale + dx, y * Scale + dy) != one.pixel(x, y)) {
+          QFAIL(qPrintable(QString("board pixel %1,%2: %3 at scale 1, %4 at physical %5,%6")
+                               .arg(x)
+                               .arg(y)
+                               .arg(one.pixel(x, y), 8, 16)
                                .arg(two.pixel(x * Scale + dx, y * Scale + dy), 8, 16)
                                .arg(x * Scale + dx)
                                .arg(y * Scale + dy)));

@@ -14,6 +14,7 @@ class HighDpiTest : public QObject {
   void layoutKeepsLogicalPlaces_data();
   void layoutKeepsLogicalPlaces();
   void stagePixelsBecomeExactBlocks();
+  void ringIsSharpAtScaleTwo();
   void labelInkScalesWithTheWindow_data();
   void labelInkScalesWithTheWindow();
   void pressesAtLogicalPointsHitTheSameTiles_data();

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -367,6 +368,57 @@ void MainWindowTest::boardKeys() {
   QCOMPARE(QApplication::focusWidget(), &board);
   QVERIFY(w.window.isVisible());
   QCOMPARE(QApplication::topLevelWidgets().count(), 1);
+}
+
+// The board as painted shows the ring on the current tile while it has the keyboard focus: after
+// Tab, after cursor keys, in the board's corner where the stage cuts the tile; Tab away hides it
+// and Tab back shows it again; a mouse press hides it until the next key. The stage's own pixels
+// never take the ring.
+void MainWindowTest::ringMarksTheCurrentTile() {
+  TestWindow w;
+  QVERIFY(w.ShowActive());
+  GameSession& session = w.window.session();
+  StageWidget& board = *w.window.controls().动画框1;
+  QWindow& window = *w.window.windowHandle();
+  // What the window's backing store holds: what the repaints since the last key have drawn,
+  // rather than a fresh painting of the whole board.
+  const auto painted = [&w, &board] {
+    const QRect at(board.mapTo(&w.window, QPoint(0, 0)), board.size());
+    return w.window.screen()
+        ->grabWindow(w.window.winId(), at.x(), at.y(), at.width(), at.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const std::span<const std::uint32_t> pixels = session.StagePixels();
+  const std::vector<std::uint32_t> stageAtStart(pixels.begin(), pixels.end());
+  w.control("按钮1").setFocus();
+  QTRY_COMPARE(BoardDiffers(painted(), session, 0), QString());
+
+  struct Step {
+    const char* keys;
+    int ringCell;  // 0: no ring
+  };
+  const Step steps[] = {
+      {"Tab", 1}, {"Right Right Down", 9}, {"Ctrl+End", 36}, {"Home", 31},
+      {"Tab", 0}, {"Backtab", 31},
+  };
+  for (const Step& step : steps) {
+    SendKeys(window, step.keys);
+    QTRY_VERIFY2(BoardDiffers(painted(), session, step.ringCell).isEmpty(),
+                 qPrintable(QString("after %1: %2")
+                                .arg(step.keys, BoardDiffers(painted(), session, step.ringCell))));
+  }
+  const std::span<const std::uint32_t> after = session.StagePixels();
+  QVERIFY2(std::equal(after.begin(), after.end(), stageAtStart.begin(), stageAtStart.end()),
+           "the ring never reaches the stage's pixels");
+
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                    board.mapTo(&w.window, TileMiddle(15)));
+  QCOMPARE(QApplication::focusWidget(), &board);
+  QVERIFY(!session.cursorShown());
+  QTRY_COMPARE(BoardDiffers(painted(), session, 0), QString());
+  SendKeys(window, "Right");
+  QTRY_COMPARE(BoardDiffers(painted(), session, 32), QString());
 }
 
 void MainWindowTest::tabMovesBetweenButtonAndStage() {

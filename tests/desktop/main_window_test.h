@@ -24,6 +24,7 @@ class MainWindowTest : public QObject {
   void enterAndF1DoNothing();
   void boardKeys_data();
   void boardKeys();
+  void ringMarksTheCurrentTile();
   void tabMovesBetweenButtonAndStage();
   void grabShowsOneSurface_data();
   void grabShowsOneSurface();

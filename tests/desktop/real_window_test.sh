@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The program in a real X server with a window manager: the outer frame's size and place, the
 # title bar's offer, Esc ending the program, and presses sent through the server reaching a tile,
-# a double-click counting once; the frame kept at its size and at the user's place through a drag
+# a double-click counting once; Tab and the cursor keys drawing the ring around the current tile,
+# a click hiding it; the frame kept at its size and at the user's place through a drag
 # and a full-screen spell; and under a title bar too tall for the described outer size, the
 # client area kept and the frame grown. Starts its own Xvfb and openbox and ends all it started.
 #
@@ -208,7 +209,66 @@ check "after a double-click 标签1 equals the one after a single click" \
   same water_after_double_click water_after_click
 check "Esc closes the window again" exits_on_escape
 
-# Third run: the user drags the window by its title bar, and a full-screen request comes and
+# Third run, from the keyboard: Tab to the board and cursor keys draw the ring around the current
+# tile over the stage as it was, and a click on another tile hides it.
+# The box around the pixels where two pictures differ, as WIDTH HEIGHT LEFT TOP; 0 0 ... for none.
+differing_box() {
+  convert "$work/$1.png" "$work/$2.png" -compose difference -composite -colorspace gray \
+    -threshold 0 -format '%@' info: 2>/dev/null | tr 'x+' '  '
+}
+# Shoots the window until CONDITION holds for the stage as shot (keyboard_stage), or 200 shots.
+await_stage() {  # await_stage CONDITION...
+  local _
+  for _ in $(seq 1 200); do
+    shot keyboard
+    crop keyboard 0 0 362 362 keyboard_stage
+    "$@" && return 0
+  done
+  return 1
+}
+# The stage differs from its start only by a tile-sized box around the tile whose middle is at
+# X Y, and across the box's left side lie the ring's lines: black, white and black, 2 pixels each.
+ring_around() {  # ring_around X Y
+  local width height left top
+  read -r width height left top < <(differing_box stage_at_start keyboard_stage)
+  ((width >= 58 && width <= 63 && height >= 58 && height <= 63)) || return 1
+  ((${1} - left - width / 2 >= -3 && ${1} - left - width / 2 <= 3)) || return 1
+  ((${2} - top - height / 2 >= -3 && ${2} - top - height / 2 <= 3)) || return 1
+  crop keyboard "$left" "$((top + height / 2))" 6 1 ring_section
+  [[ $(convert "$work/ring_section.png" txt:- | awk 'NR > 1 {printf "%s ", $3}') == \
+    "#000000 #000000 #FFFFFF #FFFFFF #000000 #000000 " ]]
+}
+# The water has changed, and the stage differs from its start only inside the tile whose middle
+# is at X Y, the few pixels by which its picture overlaps its neighbours included: the ring is
+# gone.
+pressed_without_ring() {  # pressed_without_ring X Y
+  local width height left top
+  crop keyboard 384 101 144 104 water_after_keys
+  same water_after_keys water_at_start && return 1
+  read -r width height left top < <(differing_box stage_at_start keyboard_stage)
+  ((width > 0 && left >= ${1} - 34 && top >= ${2} - 34 &&
+    left + width <= ${1} + 34 && top + height <= ${2} + 34))
+}
+start_app
+check "window fitted and centred for the keyboard run" await_on_window "$window" frame_is_final
+check "标签1 shows the water in green for the keyboard run" shoot_start
+crop start 0 0 362 362 stage_at_start
+read -r pressed_x pressed_y < <(least_green_tile start)
+# The ring goes to a tile in the other half of the board from the tile that the mouse presses.
+if ((pressed_y < 180)); then
+  ring_keys=(ctrl+End Left Left) ring_x=210 ring_y=330 ring_tile=34
+else
+  ring_keys=(ctrl+Home Right Right) ring_x=150 ring_y=30 ring_tile=3
+fi
+xdotool key Tab "${ring_keys[@]}"
+check "Tab, then ${ring_keys[*]}: the ring is drawn around tile $ring_tile, and nothing else changed" \
+  await_stage ring_around "$ring_x" "$ring_y"
+xdotool mousemove "$((client_x + pressed_x))" "$((client_y + pressed_y))" click 1
+check "a click on the tile at $pressed_x,$pressed_y presses it and hides the ring" \
+  await_stage pressed_without_ring "$pressed_x" "$pressed_y"
+check "Esc closes the window after the keyboard run" exits_on_escape
+
+# Fourth run: the user drags the window by its title bar, and a full-screen request comes and
 # goes; the frame keeps its size and stays where the user put it, never centred again.
 readonly drag_x=-150 drag_y=-90
 frame_at() { read_frame && [[ $frame_left -eq $1 && $frame_top -eq $2 ]]; }
@@ -226,7 +286,7 @@ drag_title_bar() {
   xdotool mouseup 1
 }
 start_app
-check "window fitted and centred for the third run" await_on_window "$window" frame_is_final
+check "window fitted and centred for the fourth run" await_on_window "$window" frame_is_final
 drag_title_bar
 dragged_left=$((centre_left + drag_x)) dragged_top=$((centre_top + drag_y))
 check "after a drag: outer frame ${outer_width}x${outer_height} where the user left it" \
@@ -245,7 +305,7 @@ check "after full screen the client area shows the game to its edges: no blank s
   test "$client_width" -eq $((outer_width - 2)) -a "$client_height" -eq $((outer_height - 21))
 check "Esc closes the window after full screen" exits_on_escape
 
-# Fourth run, under a window manager whose title bar is taller than the described outer size
+# Fifth run, under a window manager whose title bar is taller than the described outer size
 # allows: the client area stays as under the usual frame, 544 x 417, and the frame grows around
 # it, centred with the size it has.
 mkfifo "$work/wm-tall"

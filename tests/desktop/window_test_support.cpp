@@ -2,6 +2,8 @@
 // What the Qt Test programs for the window share (see window_test_support.h).
 #include "tests/desktop/window_test_support.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tests/support/scripted_session.h"
@@ -34,6 +36,44 @@ QRect InkBounds(const QImage& image, const QRect& area, QColor colour) {
     }
   }
   return bounds;
+}
+
+QRect TileOnStage(const Stage& stage, int cell) {
+  const std::optional<ObjectView> tile = stage.View(cell);
+  if (!tile || tile->shown == nullptr) return {};
+  const QRect picture(static_cast<int>(tile->left), static_cast<int>(tile->top), tile->shown->width,
+                      tile->shown->height);
+  return picture & QRect(0, 0, stage.width(), stage.height());
+}
+
+QString BoardDiffers(const QImage& board, GameSession& session, int ringCell) {
+  const int width = session.stageWidth();
+  if (board.size() != QSize(width, session.stageHeight())) return "the board has another size";
+  const std::span<const std::uint32_t> stage = session.StagePixels();
+  const QRect ring = ringCell != 0 ? TileOnStage(session.stage(), ringCell) : QRect();
+  const int lines = static_cast<int>(BoardFocusRing.lines.size());
+  for (int y = 0; y < board.height(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      QRgb expected = stage[static_cast<std::size_t>(y * width + x)] | 0xFF000000u;
+      if (ring.contains(x, y)) {
+        // How deep inside the tile's edge, and so on which line of the ring, the pixel lies.
+        const int depth =
+            std::min({x - ring.left(), ring.right() - x, y - ring.top(), ring.bottom() - y});
+        const int line = depth / BoardFocusRing.lineWidth;
+        if (line < lines) {
+          expected = FromRgb(BoardFocusRing.lines[static_cast<std::size_t>(line)]).rgb();
+        }
+      }
+      if (board.pixel(x, y) != expected) {
+        return QString("pixel %1,%2 is %3, not %4")
+            .arg(x)
+            .arg(y)
+            .arg(board.pixel(x, y), 8, 16)
+            .arg(expected, 8, 16);
+      }
+    }
+  }
+  return {};
 }
 
 void AddControlRows(const std::function<bool(const ControlDescription&)>& wanted) {

@@ -33,6 +33,14 @@ QPoint TileMiddle(int tile);
 // The smallest rectangle around the pixels of `colour` inside `area`.
 QRect InkBounds(const QImage& image, const QRect& area, QColor colour);
 
+// Tile `cell`'s picture where the stage draws it, cut at the stage's edges.
+QRect TileOnStage(const Stage& stage, int cell);
+
+// Where `board` (the board as painted, one pixel per stage pixel) departs from the stage's own
+// pixels with the lines of BoardFocusRing over the outline of tile `ringCell`, the outer line on
+// the tile's edge (no ring when `ringCell` is 0): the first wrong pixel, or nothing when all agree.
+QString BoardDiffers(const QImage& board, GameSession& session, int ringCell);
+
 // A column "name" and, for each control of the window's table that `wanted` accepts, a row named
 // after the control that holds its name.
 void AddControlRows(const std::function<bool(const ControlDescription&)>& wanted);
