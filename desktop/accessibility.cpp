@@ -342,7 +342,7 @@ class FocusTileWithBoard final : public QObject {
 // turns it on, and the last filter installed runs first, so this one is installed again after it.)
 class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::ActivationObserver {
  public:
-  BoardKeysBeforeTheBridge() {
+  explicit BoardKeysBeforeTheBridge(QObject* application) : QObject(application) {
     QAccessible::installActivationObserver(this);
     accessibilityActiveChanged(QAccessible::isActive());
   }
@@ -410,7 +410,7 @@ void DescribeForScreenReaders(const WindowControls& controls) {
   static const bool installed = [] {
     QAccessible::installFactory(WindowInterfaces);
     // Lives as long as the application, whose filter it is.
-    new BoardKeysBeforeTheBridge();
+    new BoardKeysBeforeTheBridge(QCoreApplication::instance());
     return true;
   }();
   static_cast<void>(installed);
