@@ -335,6 +335,8 @@ def main():
             end(process)
         if transcript:
             with open(transcript, "w", encoding="utf-8") as f:
+                f.write("The keys sent with xdotool [in brackets], and what Orca said after each\n"
+                        "(the SPEECH OUTPUT lines of its debug log; its echo of keys left out).\n\n")
                 for kind, text in speech.transcript:
                     f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
         if failures:
