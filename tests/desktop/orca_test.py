@@ -29,9 +29,13 @@ OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
 TILE = re.compile(r"^第 ([1-6]) 行第 ([1-6]) 列：(空|水滴 [1-3]|水滴 4，满|已清除) push button\.?$")
 # What one press makes of a tile that does not burst.
 GROWN = {"空": "水滴 1", "已清除": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
+# How many times X sends a held Space before the test lets it go: the first press and its repeats,
+# enough that a repeat taken for a new stroke would show.
+REPEATS_HELD = 20
 NEWS = "notification "
-# What a press says first: the tile's new state, or the new level when it ends a cleared board.
-PRESS_OUTCOME = re.compile(r"^notification (空|水滴 [1-4]|已清除|第 \d+ 关)")
+# What a press says: the tile's new state first, or the new level when it ends a cleared board
+# (after the news of the old board's last droplets).
+PRESS_OUTCOME = re.compile(r"^notification (空|水滴 [1-4]|已清除)|第 \d+ 关")
 
 # Orca as /usr/bin/orca starts it, with its debug log written line by line so that it can be read
 # while Orca runs, and without the check for other Orcas of the same user, which would see those
@@ -157,7 +161,7 @@ def held_space(window, speech):
         speech.transcript.append(("key", "space, held down until X has repeated it"))
         subprocess.run(["xdotool", "keydown", "space"], check=True)
         deadline = time.monotonic() + GIVE_UP_AFTER_S
-        while presses < 5 and time.monotonic() < deadline:
+        while presses < REPEATS_HELD and time.monotonic() < deadline:
             ready, _, _ = select.select([watcher.stdout], [], [], 1)
             if ready:
                 line = watcher.stdout.readline()
@@ -232,7 +236,7 @@ def play(app, speech, output):
         # Held down, Space presses once: the press's outcome and the water left, said once.
         mark = speech.mark()
         repeats = held_space(window, speech)
-        check("X repeated the held Space", repeats >= 5, f"{repeats} key presses")
+        check("X repeated the held Space", repeats >= REPEATS_HELD, f"{repeats} key presses")
         check(f"the press says the tile's new state and the water: {outcome}",
               speech.wait(mark, lambda t: t == outcome) is not None, f"said {speech.since(mark)}")
         # Orca's title command as a marker: what the press made it say has all been said before.
@@ -271,7 +275,7 @@ def play(app, speech, output):
         for _ in range(200):
             mark = speech.mark()
             speech.key("space")
-            said = speech.wait(mark, lambda t: t == out_of_water or PRESS_OUTCOME.match(t))
+            said = speech.wait(mark, lambda t: t == out_of_water or PRESS_OUTCOME.search(t))
             if said is None or said == out_of_water:
                 break
         check("pressing with no water left says the out-of-water message",
@@ -281,19 +285,23 @@ def play(app, speech, output):
         said = [t for t in speech.since(mark) if t.startswith(NEWS)]
         # Droplets of an earlier press may still be flying: their news may come after it.
         check("once, and no press after it", said.count(out_of_water) == 1 and not any(
-            PRESS_OUTCOME.match(t) for t in said), f"said {said}")
+            PRESS_OUTCOME.search(t) for t in said), f"said {said}")
 
-        # Flat review reads the water and the level with their captions, line by line.
-        wanted = {"剩余水: 0", "关卡: 1"}
+        # Flat review reads the water and the level with their captions, line by line. (Droplets
+        # of the last presses may still pay water back, so the water read is any number.)
+        wanted = {"剩余水": re.compile(r"剩余水: \d+"), "关卡": re.compile(r"关卡: \d+")}
         mark = speech.mark()
+        found = set()
         for key in ["KP_Up"] + ["KP_Page_Up"] * 10:
             line = speech.mark()
             speech.key(key)
             speech.wait(line, lambda t: True)
-            found = {w for w in wanted if any(w in t for t in speech.since(mark))}
-            if found == wanted:
+            found = {name for name, number in wanted.items()
+                     if any(number.search(t) for t in speech.since(mark))}
+            if found == set(wanted):
                 break
-        check("flat review reads 剩余水: 0 and 关卡: 1", found == wanted, f"said {speech.since(mark)}")
+        check("flat review reads 剩余水 and 关卡 with their numbers", found == set(wanted),
+              f"said {speech.since(mark)}")
 
         # Esc ends the program cleanly while Orca still holds its objects (and, in a sanitizer
         # build, without a leak).
