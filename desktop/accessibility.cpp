@@ -336,10 +336,12 @@ class FocusTileWithBoard final : public QObject {
 // with their repeats told apart. Qt's bridge holds back every key until the reader has seen it,
 // then sends the widget a copy without the key's time; the reader has no command on these keys
 // (it keeps the keypad's), so the board takes them first. X sends a held key's repeat as a release
-// and a press with the same time, and Qt often leaves both unflagged: measured under Xvfb, about
-// half of them, and with a reader the copies never tell. A press that has its release's time is
-// flagged here, so a held Space presses once. (The bridge's own filter is installed when a reader
-// turns it on, and the last filter installed runs first, so this one is installed again after it.)
+// and a press at once, each stamped with the server's clock as it makes it, and Qt often leaves
+// both unflagged: measured under Xvfb, about half of them, and with a reader the copies never
+// tell. A press stamped with its release's millisecond or the next one is flagged here, so a held
+// Space presses once; no finger lets a key up and strikes it again within a millisecond. (The
+// bridge's own filter is installed when a reader turns it on, and the last filter installed runs
+// first, so this one is installed again after it.)
 class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::ActivationObserver {
  public:
   explicit BoardKeysBeforeTheBridge(QObject* application) : QObject(application) {
@@ -380,8 +382,9 @@ class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::Activ
       QCoreApplication::sendEvent(board, event);
       return true;
     }
-    const bool twin = !key.isAutoRepeat() && key.timestamp() != 0 &&
-                      released_ == Release{key.key(), key.timestamp()};
+    const bool twin = !key.isAutoRepeat() && released_.timestamp != 0 &&
+                      released_.key == key.key() && key.timestamp() >= released_.timestamp &&
+                      key.timestamp() <= released_.timestamp + 1;
     released_ = {};
     if (!twin) {
       QCoreApplication::sendEvent(board, event);
@@ -399,7 +402,6 @@ class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::Activ
   struct Release {
     int key = 0;
     quint64 timestamp = 0;
-    bool operator==(const Release&) const = default;
   };
   Release released_;
 };
