@@ -4,18 +4,20 @@
 #include "desktop/accessibility.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
-#include <algorithm>
 #include <array>
-#include <limits>
 
 #include "desktop/label.h"
+#include "desktop/main_window.h"
 #include "desktop/stage_widget.h"
 #include "session/tile_names.h"
+#include "session/window_description.h"
 
 namespace vintello {
 
@@ -31,40 +33,21 @@ constexpr std::array<CaptionedNumber, 2> CaptionedNumbers{{
     {ControlName::标签3, ControlName::标签2},  // the level
 }};
 
-// "剩余水:" names the number below it as "剩余水".
-QString NameFromCaption(const QString& caption) {
-  QString name = caption;
-  while (name.endsWith(u':') || name.endsWith(u'：')) name.chop(1);
-  return name;
-}
-
-// A label as static text whose name is its caption, unless it has a name of its own. A label
-// that shows a number is named after its caption and labelled by it, and offers the number as
-// its value, read-only.
-class AccessibleLabel final : public QAccessibleWidget, public QAccessibleValueInterface {
+// A label as static text whose name is what it shows, unless it has a name of its own. A label
+// that shows a number says its caption with it ("剩余水: 9") and is labelled by the caption, so a
+// reader's ordinary commands read the number with what it counts. It offers no value: Qt's bridge
+// would add actions to raise and lower it, and readers do not read a label's value.
+class AccessibleLabel final : public QAccessibleWidget {
  public:
   explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text kind) const override {
-    switch (kind) {
-      case QAccessible::Name:
-        if (!label().accessibleName().isEmpty()) return label().accessibleName();
-        if (const Label* caption = CaptionOfThisNumber()) {
-          return NameFromCaption(caption->caption());
-        }
-        return label().caption();
-      case QAccessible::Value:
-        return label().caption();
-      default:
-        return QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+    if (!label().accessibleName().isEmpty()) return label().accessibleName();
+    if (const Label* caption = CaptionOfThisNumber()) {
+      return caption->caption() + u' ' + label().caption();
     }
-  }
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::ValueInterface && label().number()) {
-      return static_cast<QAccessibleValueInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
+    return label().caption();
   }
 
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
@@ -82,17 +65,6 @@ class AccessibleLabel final : public QAccessibleWidget, public QAccessibleValueI
     }
     return found;
   }
-
-  QVariant currentValue() const override {
-    const std::optional<int> number = label().number();
-    return number ? QVariant(*number) : QVariant();
-  }
-  // The game alone writes the numbers.
-  void setCurrentValue(const QVariant& /*value*/) override {}
-  // The water and the level count up from 0; the range always holds the number shown.
-  QVariant maximumValue() const override { return std::numeric_limits<int>::max(); }
-  QVariant minimumValue() const override { return std::min(0, label().number().value_or(0)); }
-  QVariant minimumStepSize() const override { return 1; }
 
  private:
   const Label& label() const { return *static_cast<const Label*>(widget()); }
@@ -155,6 +127,9 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
     }
     state.invisible = !board_->isVisible();
     state.disabled = !board_->isEnabled();
+    // The keys move and press the current tile, so a reader follows it as the focus.
+    state.focusable = true;
+    state.focused = isCurrent() && board_->hasFocus();
     return state;
   }
   // Where the tile's picture is drawn, cut at the stage's edges, on the screen.
@@ -181,6 +156,7 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
 
   int cell() const { return cell_; }
   const StageWidget* board() const { return board_.data(); }
+  bool isCurrent() const { return isValid() && board_->session()->cursorCell() == cell_; }
 
  private:
   QPointer<StageWidget> board_;
@@ -221,6 +197,20 @@ class AccessibleBoard final : public QAccessibleWidget {
     return nullptr;
   }
 
+  // While the board has the focus, its current tile has it.
+  QAccessibleInterface* focusChild() const override {
+    if (!board().hasFocus() || board().session() == nullptr) return nullptr;
+    return child(board().session()->cursorCell() - 1);
+  }
+
+  // Tells screen readers that the current tile has the focus, while the board has it.
+  void FocusCurrentTile() const {
+    if (QAccessibleInterface* tile = focusChild()) {
+      QAccessibleEvent focused(tile, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focused);
+    }
+  }
+
   // Tells screen readers the new names of the tiles they have met; the others are read afresh
   // when met.
   void AnnounceNames(std::span<const int> cells) const {
@@ -240,32 +230,223 @@ class AccessibleBoard final : public QAccessibleWidget {
   mutable std::array<QAccessible::Id, CellCount> tiles_{};
 };
 
+// What the game has just told: a notification that readers speak when it is shown, whatever has
+// the focus. It is never on screen, so a reader's review of the window passes it by.
+class AccessibleNews final : public QAccessibleInterface {
+ public:
+  explicit AccessibleNews(QWidget* window) : window_(window) {}
+
+  void Show(const QString& text) {
+    text_ = text;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
+
+  bool isValid() const override { return !window_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return window_.isNull() ? nullptr : window_->windowHandle(); }
+  QAccessibleInterface* parent() const override {
+    return window_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(window_.data());
+  }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? text_ : QString();
+  }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = window_.isNull() || !window_->isVisible();
+    return state;
+  }
+  QRect rect() const override { return {}; }
+
+ private:
+  QPointer<QWidget> window_;
+  QString text_;
+};
+
+// The main window: a frame titled by the window's caption, whose last child is the game's news.
+class AccessibleWindow final : public QAccessibleWidget {
+ public:
+  explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {
+    for (QAccessible::Id& id : news_) {
+      id = QAccessible::registerAccessibleInterface(new AccessibleNews(window));
+    }
+  }
+  ~AccessibleWindow() override {
+    for (const QAccessible::Id id : news_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == QAccessibleWidget::childCount() ? LatestNews()
+                                                    : QAccessibleWidget::child(index);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child == LatestNews() ? QAccessibleWidget::childCount()
+                                 : QAccessibleWidget::indexOfChild(child);
+  }
+
+  // A reader reads the notification's name only when it comes to the event, which may be after
+  // the next news: each piece of news takes the next notification in turn, keeping its words.
+  void Announce(const QString& text) {
+    latest_ = (latest_ + 1) % news_.size();
+    static_cast<AccessibleNews*>(LatestNews())->Show(text);
+  }
+
+ private:
+  QAccessibleInterface* LatestNews() const {
+    return QAccessible::accessibleInterface(news_[latest_]);
+  }
+
+  std::array<QAccessible::Id, 4> news_{};
+  std::size_t latest_ = 0;
+};
+
 QAccessibleInterface* WindowInterfaces(const QString& /*className*/, QObject* object) {
   if (auto* label = dynamic_cast<Label*>(object)) return new AccessibleLabel(label);
   if (auto* board = dynamic_cast<StageWidget*>(object)) return new AccessibleBoard(board);
+  // Qt takes a top-level widget of its own kind for a plain client area, which readers see as a
+  // filler rather than a window with a title.
+  if (auto* window = dynamic_cast<MainWindow*>(object)) return new AccessibleWindow(window);
   return nullptr;
 }
+
+const AccessibleBoard* BoardInterface(StageWidget& board) {
+  return dynamic_cast<AccessibleBoard*>(QAccessible::queryAccessibleInterface(&board));
+}
+
+// The current tile takes the focus over whenever the board gains it.
+class FocusTileWithBoard final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) FocusCurrentTile(*static_cast<StageWidget*>(watched));
+    return false;
+  }
+};
+
+// While a screen reader listens, the keys that the board plays reach it as the system sent them,
+// with their repeats told apart. Qt's bridge holds back every key until the reader has seen it,
+// then sends the widget a copy without the key's time; the reader has no command on these keys
+// (it keeps the keypad's), so the board takes them first. X sends a held key's repeat as a release
+// and a press at once, each stamped with the server's clock as it makes it, and Qt often leaves
+// both unflagged: measured under Xvfb, about half of them, and with a reader the copies never
+// tell. A press stamped with its release's millisecond or the next one is flagged here, so a held
+// Space presses once; no finger lets a key up and strikes it again within a millisecond. (The
+// bridge's own filter is installed when a reader turns it on, and the last filter installed runs
+// first, so this one is installed again after it.)
+class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::ActivationObserver {
+ public:
+  explicit BoardKeysBeforeTheBridge(QObject* application) : QObject(application) {
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+  }
+  ~BoardKeysBeforeTheBridge() override { QAccessible::removeActivationObserver(this); }
+
+  void accessibilityActiveChanged(bool active) override {
+    if (!active) return;
+    // The bridge installs its filter right after telling observers.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          QCoreApplication::instance()->removeEventFilter(this);
+          QCoreApplication::instance()->installEventFilter(this);
+        },
+        Qt::QueuedConnection);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The system hands keys to the window, which hands them to the widget with the focus; the
+    // bridge takes them from the window.
+    if (!QAccessible::isActive() || !watched->isWindowType() || !event->spontaneous() ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+      return false;
+    }
+    auto* board = dynamic_cast<StageWidget*>(QApplication::focusWidget());
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    // The keypad holds the reader's own commands: its keys go to the reader first, as usual.
+    if (board == nullptr || board->window()->windowHandle() != watched ||
+        key.modifiers().testFlag(Qt::KeypadModifier) || !StageWidget::PlaysKey(key)) {
+      return false;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      released_ = {key.key(), key.timestamp()};
+      QCoreApplication::sendEvent(board, event);
+      return true;
+    }
+    const bool twin = !key.isAutoRepeat() && released_.timestamp != 0 &&
+                      released_.key == key.key() && key.timestamp() >= released_.timestamp &&
+                      key.timestamp() <= released_.timestamp + 1;
+    released_ = {};
+    if (!twin) {
+      QCoreApplication::sendEvent(board, event);
+      return true;
+    }
+    QKeyEvent repeat(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                     key.nativeVirtualKey(), key.nativeModifiers(), key.text(), true,
+                     static_cast<quint16>(key.count()));
+    repeat.setTimestamp(key.timestamp());
+    QCoreApplication::sendEvent(board, &repeat);
+    return true;
+  }
+
+ private:
+  struct Release {
+    int key = 0;
+    quint64 timestamp = 0;
+  };
+  Release released_;
+};
 
 }  // namespace
 
 void DescribeForScreenReaders(const WindowControls& controls) {
   static const bool installed = [] {
     QAccessible::installFactory(WindowInterfaces);
+    // Lives as long as the application, whose filter it is.
+    new BoardKeysBeforeTheBridge(QCoreApplication::instance());
     return true;
   }();
   static_cast<void>(installed);
 
-  controls.动画框1->setAccessibleName(QStringLiteral("棋盘"));
-  controls.动画框1->setAccessibleDescription(
-      QStringLiteral("6 × 6 个格子：单击格子让水滴长大，满的水滴会爆开"));
-  controls.按钮1->setAccessibleDescription(QStringLiteral("从第 1 关重新开始"));
+  controls.动画框1->setAccessibleName(QString::fromUtf8(BoardReaderTexts.name));
+  controls.动画框1->setAccessibleDescription(QString::fromUtf8(BoardReaderTexts.description));
+  controls.按钮1->setAccessibleDescription(QString::fromUtf8(RestartReaderTexts.description));
+  controls.动画框1->installEventFilter(new FocusTileWithBoard(controls.动画框1));
 }
 
+// Without a screen reader there is no one to tell.
 void AnnounceChangedTiles(StageWidget& board, std::span<const int> cells) {
-  // Without a screen reader there is no one to tell.
   if (!QAccessible::isActive()) return;
-  const auto* tiles = dynamic_cast<AccessibleBoard*>(QAccessible::queryAccessibleInterface(&board));
-  if (tiles != nullptr) tiles->AnnounceNames(cells);
+  if (const AccessibleBoard* tiles = BoardInterface(board)) tiles->AnnounceNames(cells);
+}
+
+void FocusCurrentTile(StageWidget& board) {
+  if (!QAccessible::isActive()) return;
+  // After the input at hand: Qt tells readers that the board has gained the focus only after the
+  // board's own focus-in handling, and the tile must come after the board.
+  QMetaObject::invokeMethod(
+      &board,
+      [&board] {
+        if (const AccessibleBoard* tiles = BoardInterface(board)) tiles->FocusCurrentTile();
+      },
+      Qt::QueuedConnection);
+}
+
+void AnnounceToScreenReaders(QWidget& window, const QString& text) {
+  if (!QAccessible::isActive() || text.isEmpty()) return;
+  if (auto* frame =
+          dynamic_cast<AccessibleWindow*>(QAccessible::queryAccessibleInterface(&window))) {
+    frame->Announce(text);
+  }
 }
 
 }  // namespace vintello

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
-#include <optional>
 
 #include "session/window_description.h"
 
@@ -17,10 +16,8 @@ class Label final : public QWidget {
   Label(const ControlDescription& description, QWidget* parent);
 
   const QString& caption() const { return caption_; }
-  // Repaints, and tells screen readers of the new caption or number.
+  // Repaints, and tells screen readers of the new caption.
   void SetCaption(const QString& caption);
-  // The caption read as a number, when it is one (the water and the level).
-  std::optional<int> number() const;
   QColor textColour() const { return textColour_; }
   Qt::Alignment alignment() const { return alignment_; }
 

@@ -109,8 +109,14 @@ void MainWindow::ShowCells(std::span<const int> cells) {
 }
 
 void MainWindow::ShowCursor(int /*cell*/, bool /*shown*/) {
-  // The board draws the ring from the session's cursor when Qt asks it to.
+  // The board draws the ring from the session's cursor when Qt asks it to; a reader follows the
+  // current tile whether or not the ring is drawn.
   controls_.动画框1->ShowCursor();
+  FocusCurrentTile(*controls_.动画框1);
+}
+
+void MainWindow::Announce(const std::string& text) {
+  AnnounceToScreenReaders(*this, QString::fromStdString(text));
 }
 
 bool MainWindow::event(QEvent* event) {

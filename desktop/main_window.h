@@ -39,6 +39,7 @@ class MainWindow final : public QWidget, private FrontEnd {
   void KeepTicking(bool needed) override;
   void ShowCells(std::span<const int> cells) override;
   void ShowCursor(int cell, bool shown) override;
+  void Announce(const std::string& text) override;
 
   WindowControls controls_;
   std::unique_ptr<GameSession> session_;

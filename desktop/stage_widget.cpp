@@ -141,6 +141,13 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   Press(event, true);
 }
 
+bool StageWidget::PlaysKey(const QKeyEvent& event) {
+  if (event.type() == QEvent::KeyRelease) {
+    return BoardKeyOf(event, event.modifiers().testFlag(Qt::ControlModifier)).has_value();
+  }
+  return PlayedKey(event).has_value();
+}
+
 void StageWidget::keyPressEvent(QKeyEvent* event) {
   // X sends a held key's repeat as a release and a press with the same time, and Qt leaves most
   // of these pairs unflagged (nearly all of them on Qt 6.4 under Xvfb): a press that comes at

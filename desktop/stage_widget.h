@@ -3,6 +3,7 @@
 // board's keys, and runs its timer while anything on it moves.
 #pragma once
 
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -31,6 +32,8 @@ class StageWidget final : public QWidget {
 
   // A press on tile `id` itself, now, as a screen reader's press action makes it.
   void PressObject(ObjectId id);
+  // Whether this key going down or up is one that the board plays.
+  static bool PlaysKey(const QKeyEvent& event);
 
   // What the session asks of the stage's window (FrontEnd).
   void Repaint(std::span<const PixelRect> areas);

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What a screen reader finds in the main window through Qt's accessibility interfaces: every
-// control named, the water and the level offered as numbers tied to their captions, the board's
-// tiles named and pressed one by one, and what the game changes read back as it now stands. (The
-// change notifications themselves go nowhere on the offscreen platform, which has no
-// screen-reader bridge; the test over the real accessibility bus watches them.)
+// What a screen reader finds in the main window through Qt's accessibility interfaces: a frame
+// titled by the window's caption, every control named, the water and the level read with their
+// captions, the board's tiles named and pressed one by one, the current tile as the focus, and
+// what the game changes read back as it now stands. The offscreen platform has no screen-reader
+// bridge, so the events that a bridge would pass on are caught here as Qt hands them out; the
+// tests over the real accessibility bus, one of them with Orca itself, hear what comes of them.
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 #include "desktop/main_window.h"
@@ -32,7 +31,11 @@ struct ReaderWindow : TestWindow {
   }
   QAccessibleInterface& Board() { return Accessible("动画框1"); }
   QAccessibleInterface& Tile(int cell) { return *Board().child(cell - 1); }
-  int Water() { return Accessible("标签1").valueInterface()->currentValue().toInt(); }
+  // The number that the water reads after its caption, "剩余水: 9".
+  int Water() {
+    const QString name = Accessible("标签1").text(QAccessible::Name);
+    return name.startsWith("剩余水: ") ? name.mid(5).toInt() : -1;
+  }
 
   // Puts these cells on the board with this much water, as a level would have them.
   void SetBoard(const std::array<CellState, CellCount>& cells, int water) {
@@ -64,10 +67,10 @@ void AccessibilityTest::controlsAreNamed_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<int>("role");
   QTest::addColumn<QString>("name");
-  // The numbers are called after the captions that stand above them; the other labels by what
-  // they show.
-  QTest::newRow("water") << "标签1" << int(QAccessible::StaticText) << "剩余水";
-  QTest::newRow("level") << "标签3" << int(QAccessible::StaticText) << "关卡";
+  // The numbers are read with the captions that stand above them; the other labels by what they
+  // show.
+  QTest::newRow("water") << "标签1" << int(QAccessible::StaticText) << "剩余水: 10";
+  QTest::newRow("level") << "标签3" << int(QAccessible::StaticText) << "关卡: 1";
   QTest::newRow("water caption") << "标签4" << int(QAccessible::StaticText) << "剩余水:";
   QTest::newRow("level caption") << "标签2" << int(QAccessible::StaticText) << "关卡:";
   QTest::newRow("message line") << "标签5" << int(QAccessible::StaticText) << Q(CreditLine);
@@ -87,74 +90,81 @@ void AccessibilityTest::controlsAreNamed() {
   // Reachable from the window, as a screen reader walks it.
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.window);
   QVERIFY(window->indexOfChild(&accessible) >= 0);
+  QCOMPARE(window->child(window->indexOfChild(&accessible)), &accessible);
+  // A frame whose title a reader reads out, not a filler.
+  QCOMPARE(int(window->role()), int(QAccessible::Window));
   QCOMPARE(window->text(QAccessible::Name), Q(MainWindowDescription.caption));
 }
 
-void AccessibilityTest::numbersAreValues_data() {
+void AccessibilityTest::numbersAreReadWithTheirCaptions_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("caption");
-  QTest::addColumn<QVariant>("value");
+  QTest::addColumn<QString>("name");
   // At start: level 1 with 10 water.
   QTest::newRow("water at start") << "标签1"
-                                  << "" << QVariant(10);
+                                  << ""
+                                  << "剩余水: 10";
   QTest::newRow("level at start") << "标签3"
-                                  << "" << QVariant(1);
+                                  << ""
+                                  << "关卡: 1";
   QTest::newRow("no water") << "标签1"
-                            << "0" << QVariant(0);
+                            << "0"
+                            << "剩余水: 0";
   QTest::newRow("negative") << "标签1"
-                            << "-12" << QVariant(-12);
+                            << "-12"
+                            << "剩余水: -12";
   QTest::newRow("large level") << "标签3"
-                               << "2147483647" << QVariant(2147483647);
-  // Text is no number: the message line has no value to offer.
-  QTest::newRow("message line") << "标签5" << Q(OutOfWaterMessage) << QVariant();
+                               << "2147483647"
+                               << "关卡: 2147483647";
+  // Text is no number: the message line reads as it shows, and so does a caption.
+  QTest::newRow("message line") << "标签5" << Q(OutOfWaterMessage) << Q(OutOfWaterMessage);
   QTest::newRow("caption") << "标签4"
-                           << "" << QVariant();
+                           << ""
+                           << "剩余水:";
 }
 
-void AccessibilityTest::numbersAreValues() {
+void AccessibilityTest::numbersAreReadWithTheirCaptions() {
   QFETCH(QString, control);
   QFETCH(QString, caption);
-  QFETCH(QVariant, value);
+  QFETCH(QString, name);
   ReaderWindow w;
   Label& label = static_cast<Label&>(w.control(control.toStdString()));
   if (!caption.isEmpty()) label.SetCaption(caption);
   QAccessibleInterface& accessible = w.Accessible(control);
-  QCOMPARE(accessible.text(QAccessible::Value), label.caption());
-  QAccessibleValueInterface* number = accessible.valueInterface();
-  QCOMPARE(number != nullptr, value.isValid());
-  if (number) {
-    QCOMPARE(number->currentValue().toInt(), value.toInt());
-    // A range that holds the number, in whole steps.
-    QVERIFY(number->minimumValue().isValid() && number->maximumValue().isValid());
-    QVERIFY(number->minimumValue().toInt() <= value.toInt());
-    QVERIFY(number->maximumValue().toInt() >= value.toInt());
-    QCOMPARE(number->maximumValue().toInt(), std::numeric_limits<int>::max());
-    QCOMPARE(number->minimumStepSize().toInt(), 1);
-    // Read-only: only the game writes the numbers.
-    number->setCurrentValue(99);
-    QCOMPARE(label.caption(), QString::number(value.toInt()));
+  QCOMPARE(accessible.text(QAccessible::Name), name);
+  // No value to raise or lower: Qt's bridge would offer actions for one, and readers do not read
+  // a label's value. A label offers no action at all, and nothing that a reader does writes it.
+  QCOMPARE(accessible.valueInterface(), nullptr);
+  QAccessibleActionInterface* actions = accessible.actionInterface();
+  QVERIFY(actions == nullptr || actions->actionNames().isEmpty());
+  const QString shown = label.caption();
+  for (const QString& action : {QAccessibleActionInterface::increaseAction(),
+                                QAccessibleActionInterface::decreaseAction()}) {
+    if (actions != nullptr) actions->doAction(action);
   }
+  QCOMPARE(label.caption(), shown);
 }
 
 void AccessibilityTest::changesAreReadBack_data() {
   QTest::addColumn<QString>("action");
   QTest::addColumn<QString>("control");
-  QTest::addColumn<QVariant>("value");
   QTest::addColumn<QString>("name");
   QTest::newRow("a press spends water") << "press"
-                                        << "标签1" << QVariant(9) << "剩余水";
+                                        << "标签1"
+                                        << "剩余水: 6";
   QTest::newRow("restart refills the water") << "restart"
-                                             << "标签1" << QVariant(10) << "剩余水";
+                                             << "标签1"
+                                             << "剩余水: 10";
   QTest::newRow("restart goes back to level 1") << "restart"
-                                                << "标签3" << QVariant(1) << "关卡";
+                                                << "标签3"
+                                                << "关卡: 1";
   QTest::newRow("out of water shows the message") << "press without water"
-                                                  << "标签5" << QVariant() << Q(OutOfWaterMessage);
+                                                  << "标签5" << Q(OutOfWaterMessage);
 }
 
 void AccessibilityTest::changesAreReadBack() {
   QFETCH(QString, action);
   QFETCH(QString, control);
-  QFETCH(QVariant, value);
   QFETCH(QString, name);
   ReaderWindow w;
   w.window.show();
@@ -163,11 +173,11 @@ void AccessibilityTest::changesAreReadBack() {
   for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop1;
   w.state->Level = 5;
   w.window.controls().标签3->SetCaption("5");
-  w.state->Water = action == "press without water" ? 0 : 10;
+  w.state->Water = action == "press without water" ? 0 : 7;
   w.window.controls().标签1->SetCaption(QString::number(w.state->Water));
-  // A screen reader has already looked at the control, so anything it keeps must follow.
+  // A screen reader has already read the control, so anything it keeps must follow.
   QAccessibleInterface& accessible = w.Accessible(control);
-  static_cast<void>(accessible.text(QAccessible::Name));
+  QVERIFY(accessible.text(QAccessible::Name) != name);
 
   if (action == "restart") {
     QTest::mouseClick(w.window.controls().按钮1, Qt::LeftButton);
@@ -177,9 +187,6 @@ void AccessibilityTest::changesAreReadBack() {
 
   QCOMPARE(&w.Accessible(control), &accessible);
   QCOMPARE(accessible.text(QAccessible::Name), name);
-  QAccessibleValueInterface* number = accessible.valueInterface();
-  QCOMPARE(number != nullptr, value.isValid());
-  if (number) QCOMPARE(number->currentValue(), value);
 }
 
 void AccessibilityTest::theButtonCanBePressedByAScreenReader() {
@@ -395,6 +402,87 @@ void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
   for (int cell = 1; cell <= CellCount; ++cell) {
     QCOMPARE(&w.Tile(cell), tiles[std::size_t(cell - 1)]);
   }
+}
+
+void AccessibilityTest::theCurrentTileHasTheFocusWhileTheBoardHasIt() {
+  ReaderWindow w;
+  QVERIFY(w.ShowActive());
+  StageWidget& board = *w.window.controls().动画框1;
+  QAccessibleInterface& boardInterface = w.Board();
+  // The tiles that say they have the focus; a tile that cannot take it counts as its negative.
+  const auto focusedTiles = [&w] {
+    std::vector<int> cells;
+    for (int cell = 1; cell <= CellCount; ++cell) {
+      const QAccessible::State state = w.Tile(cell).state();
+      if (!state.focusable) return std::vector<int>{-cell};
+      if (state.focused) cells.push_back(cell);
+    }
+    return cells;
+  };
+
+  w.window.controls().按钮1->setFocus(Qt::TabFocusReason);
+  QCOMPARE(boardInterface.focusChild(), nullptr);
+  QCOMPARE(focusedTiles(), std::vector<int>{});
+
+  board.setFocus(Qt::TabFocusReason);
+  QCOMPARE(boardInterface.focusChild(), &w.Tile(1));
+  QCOMPARE(focusedTiles(), std::vector<int>{1});
+
+  // The focus follows the keys that move the current tile, and stays at an edge.
+  struct Move {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int cell;
+  };
+  for (const Move move : {Move{Qt::Key_Down, Qt::NoModifier, 7}, Move{Qt::Key_Right, {}, 8},
+                          Move{Qt::Key_Up, {}, 2}, Move{Qt::Key_End, Qt::ControlModifier, 36},
+                          Move{Qt::Key_Right, {}, 36}, Move{Qt::Key_Home, {}, 31}}) {
+    QTest::keyClick(&board, move.key, move.modifiers);
+    QCOMPARE(boardInterface.focusChild(), &w.Tile(move.cell));
+    QCOMPARE(focusedTiles(), std::vector<int>{move.cell});
+  }
+
+  // The focus leaves the board: no tile has it.
+  w.window.controls().按钮1->setFocus(Qt::TabFocusReason);
+  QCOMPARE(boardInterface.focusChild(), nullptr);
+  QCOMPARE(focusedTiles(), std::vector<int>{});
+  // Back on the board, the tile that was current has it again.
+  board.setFocus(Qt::TabFocusReason);
+  QCOMPARE(focusedTiles(), std::vector<int>{31});
+}
+
+void AccessibilityTest::theGamesNewsIsTheWindowsNotification() {
+  ReaderWindow w;
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.window);
+  QAccessibleInterface* news = nullptr;
+  for (int index = 0; index < window->childCount(); ++index) {
+    QAccessibleInterface* child = window->child(index);
+    QVERIFY(child != nullptr);
+    QCOMPARE(window->indexOfChild(child), index);
+    if (child->role() == QAccessible::Notification) {
+      QCOMPARE(news, nullptr);
+      news = child;
+    }
+  }
+  // Reached from the window as a reader walks it, and never on screen, so that a reader's review
+  // of the window passes it by; it says nothing until the game has news.
+  QVERIFY(news != nullptr && news->isValid());
+  QCOMPARE(news->parent(), window);
+  QVERIFY(news->rect().isEmpty());
+  QCOMPARE(news->childCount(), 0);
+  QCOMPARE(news->text(QAccessible::Name), QString());
+  // Every control is still among the window's children.
+  QCOMPARE(window->childCount(),
+           w.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() + 1);
+}
+
+void AccessibilityTest::theBoardsDescriptionNamesTheKeys() {
+  ReaderWindow w;
+  const QString description = w.Board().text(QAccessible::Description);
+  QCOMPARE(description, Q(BoardReaderTexts.description));
+  for (const char* key : {"方向键", "空格键", "回车键"})
+    QVERIFY2(description.contains(key), qPrintable(key));
+  QVERIFY(!description.contains("单击"));
 }
 
 }  // namespace vintello

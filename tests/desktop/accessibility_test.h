@@ -12,8 +12,8 @@ class AccessibilityTest : public QObject {
  private slots:
   void controlsAreNamed_data();
   void controlsAreNamed();
-  void numbersAreValues_data();
-  void numbersAreValues();
+  void numbersAreReadWithTheirCaptions_data();
+  void numbersAreReadWithTheirCaptions();
   void changesAreReadBack_data();
   void changesAreReadBack();
   void theButtonCanBePressedByAScreenReader();
@@ -23,6 +23,9 @@ class AccessibilityTest : public QObject {
   void theTileAtAPointIsTheOneAPressThereReaches();
   void aTileActionIsOnePress();
   void aShortGamePlayedByTileActionsOnly();
+  void theCurrentTileHasTheFocusWhileTheBoardHasIt();
+  void theGamesNewsIsTheWindowsNotification();
+  void theBoardsDescriptionNamesTheKeys();
 };
 
 }  // namespace vintello

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The program as a screen reader meets it over the accessibility bus (AT-SPI): the board's 36
-tiles in board order, each named by its place and what it holds; the water as a value labelled by
-its caption; a tile's press action spending water and announcing the tile's new name; and the
-program ending cleanly while a reader holds its tiles.
+"""The program as a screen reader meets it over the accessibility bus (AT-SPI): a frame titled
+by the window's caption; the board's 36 tiles in board order, each named by its place and what it
+holds; the water read with its caption and labelled by it, with no value and no actions; a tile's
+press action spending water, announcing the tile's new name and showing the press's outcome once
+as a notification; and the program ending cleanly while a reader holds its tiles.
 
 Run by screen_reader_test.sh, which provides the X server and the buses; starts the program
 itself, once it listens for name changes, so that the program knows from the start that someone
@@ -81,6 +82,22 @@ class NameChanges:
         return indices
 
 
+class Notifications:
+    """The names of the notifications that the bus announced as shown, in order: what a reader
+    speaks whatever has the focus."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._hear, "object:state-changed:showing")
+
+    def _hear(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self.heard.append(event.source.name)
+        except Exception:
+            pass
+
+
 def descendants(node):
     for child in node:
         if child is None:
@@ -98,6 +115,14 @@ def value_of(node):
         return node.queryValue().currentValue
     except NotImplementedError:
         return None
+
+
+def action_names(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
 
 
 def tile_state(tile):
@@ -160,6 +185,7 @@ def chain_start(tiles):
 
 def run(app, after_chain):
     changes = NameChanges()
+    notifications = Notifications()
     desktop = pyatspi.Registry.getDesktop(0)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     with tempfile.TemporaryFile() as log:
@@ -182,10 +208,13 @@ def run(app, after_chain):
             check("its window is found by its title", window is not None)
             if window is None:
                 return
+            check("the window is a frame", window.getRoleName() == "frame", window.getRoleName())
             board = wait_for(lambda: named(window, "棋盘"))
-            water = named(window, "剩余水")
-            check("the board 棋盘 and the water 剩余水 are found", board is not None and water is not None)
-            if board is None or water is None:
+            water = named(window, "剩余水: 10")
+            level = named(window, "关卡: 1")
+            check("the board 棋盘, the water 剩余水: 10 and the level 关卡: 1 are found",
+                  board is not None and water is not None and level is not None)
+            if board is None or water is None or level is None:
                 return
             show_tree(window, "a new board")
 
@@ -199,11 +228,12 @@ def run(app, after_chain):
             ]
             check("every child is a tile named by its place, in board order", not misplaced,
                   "; ".join(misplaced[:5]))
-            check("the water reads 10 at start", value_of(water) == 10, f"{value_of(water)}")
-            number = water.queryValue()
-            check("the water's range holds it",
-                  number.minimumValue <= number.currentValue <= number.maximumValue,
-                  f"{number.minimumValue} to {number.maximumValue}")
+            # The numbers are read in their names, which readers present; a value interface would
+            # bring actions to raise and lower them, and readers do not read a label's value.
+            for number in (water, level):
+                check(f"{number.name} offers no value and no actions",
+                      value_of(number) is None and not action_names(number),
+                      f"value {value_of(number)}, actions {action_names(number)}")
             labelled_by = [
                 relation.getTarget(0).name for relation in water.getRelationSet()
                 if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
@@ -220,10 +250,13 @@ def run(app, after_chain):
             grown = f"第 {row + 1} 行第 {col + 1} 列：{GROWN[tile_state(tile)]}"
             press(tile)
             check("pressing a tile by its action spends one unit of water",
-                  wait_for(lambda: value_of(water) == 9), f"water {value_of(water)}")
+                  wait_for(lambda: water.name == "剩余水: 9"), f"water {water.name}")
             check("the pressed tile's change of name is announced, for it alone",
                   wait_for(lambda: changes.tiles() == [index]), f"heard {changes.tiles()}")
             check(f"the pressed tile then reads its new name {grown}", tile.name == grown, tile.name)
+            outcome = f"{grown.split('：')[1]}，剩余水 9"
+            check(f"the press's outcome is shown once as a notification: {outcome}",
+                  wait_for(lambda: notifications.heard == [outcome]), f"heard {notifications.heard}")
 
             if after_chain:
                 show_chain(window, tiles, changes)

@@ -1,0 +1,364 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""What Orca says while the game is played with the keyboard alone: the window's title, the
+current tile's name on Tab and on each arrow, a held Space pressing once and the press's outcome
+with the water left, a restart's new level, the out-of-water message, and the water and the
+level in flat review. Every key comes from xdotool; what Orca said is read from the SPEECH OUTPUT
+lines of its debug log.
+
+Run by orca_test.sh, which provides the X server and the buses. Starts speech-dispatcher, then
+Orca, then the program, so that the program finds a screen reader listening when it starts.
+
+Usage: orca_test.py PATH_TO_VINTELLO [TRANSCRIPT]
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Every wait ends when what it waits for has happened; this only stops a broken run.
+GIVE_UP_AFTER_S = 60
+TITLE = "Vintello 单击版"
+OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
+TILE = re.compile(r"^第 ([1-6]) 行第 ([1-6]) 列：(空|水滴 [1-3]|水滴 4，满|已清除) push button\.?$")
+# What one press makes of a tile that does not burst.
+GROWN = {"空": "水滴 1", "已清除": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
+# How many times X sends a held Space before the test lets it go: the first press and its repeats,
+# enough that a repeat taken for a new stroke would show.
+REPEATS_HELD = 20
+NEWS = "notification "
+# What a press says: the tile's new state first, or the new level when it ends a cleared board
+# (after the news of the old board's last droplets).
+PRESS_OUTCOME = re.compile(r"^notification (空|水滴 [1-4]|已清除)|第 \d+ 关")
+
+# Orca as /usr/bin/orca starts it, with its debug log written line by line so that it can be read
+# while Orca runs, and without the check for other Orcas of the same user, which would see those
+# of other sessions on other buses.
+LINE_BUFFERED_ORCA = r"""
+import builtins, runpy, sys
+debug_file = sys.argv[sys.argv.index("--debug-file") + 1]
+open_file = builtins.open
+def open_line_buffered(file, mode="r", *args, **kwargs):
+    if file == debug_file and "w" in mode:
+        return open_file(file, mode, buffering=1, encoding="utf-8")
+    return open_file(file, mode, *args, **kwargs)
+builtins.open = open_line_buffered
+orca = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
+orca["otherOrcas"] = lambda: []
+sys.exit(orca["main"]())
+"""
+
+failures = 0
+
+
+def check(what, ok, detail=""):
+    global failures
+    if ok:
+        print(f"ok: {what}")
+    else:
+        failures += 1
+        print(f"FAILED: {what}" + (f" ({detail})" if detail else ""))
+
+
+def wait_for(condition, limit=GIVE_UP_AFTER_S):
+    """The first true value of condition(), polled; None after the limit."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value or None
+        time.sleep(0.05)
+
+
+class Speech:
+    """What Orca has said so far, from its debug log, and the keys sent in between."""
+
+    # SPEECH OUTPUT: 'words'{'established': False}, or with a space or a list between.
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{]")
+
+    def __init__(self, log):
+        self.log = log
+        self.transcript = []  # ("key", name) and ("said", text), in order
+        self.recorded = 0  # how much of what was said is in the transcript
+
+    def said(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [m.group(1) for m in map(self.LINE.search, f) if m]
+        except FileNotFoundError:
+            return []
+
+    def mark(self):
+        return len(self.said())
+
+    def since(self, mark):
+        """What was said since `mark`, without Orca's echo of the keys ("space ", "tab ")."""
+        return [text for text in self.said()[mark:] if not text.endswith(" ")]
+
+    def wait(self, mark, condition):
+        """The first thing said since `mark` that meets `condition`, or None."""
+        return wait_for(lambda: next((t for t in self.since(mark) if condition(t)), None))
+
+    def key(self, name):
+        self.record()
+        self.transcript.append(("key", name))
+        subprocess.run(["xdotool", "key", name], check=True)
+
+    def record(self):
+        """Adds what was said since the last record to the transcript."""
+        said = self.said()
+        self.transcript.extend(("said", text) for text in said[self.recorded:] if not text.endswith(" "))
+        self.recorded = len(said)
+
+
+def tile_spoken(text):
+    match = TILE.match(text)
+    return (int(match.group(1)), int(match.group(2)), match.group(3)) if match else None
+
+
+def start_speech_dispatcher(home):
+    """speech-dispatcher with espeak-ng on ALSA's null device: speech is made, and nobody hears it."""
+    config = os.path.join(home, "speech-dispatcher")
+    shutil.copytree("/etc/speech-dispatcher", config, symlinks=True)
+    with open(os.path.join(config, "speechd.conf"), "a", encoding="utf-8") as f:
+        f.write('\nAudioOutputMethod "alsa"\nDefaultModule espeak-ng\n')
+    with open(os.path.join(home, ".asoundrc"), "w", encoding="utf-8") as f:
+        f.write("pcm.!default { type null }\n")
+    env = dict(os.environ, HOME=home)
+    server = subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0",
+                               "--config-dir", config, "--log-dir", home],
+                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    return server, wait_for(lambda: os.path.exists(socket))
+
+
+def end(process):
+    """Orca sometimes ignores SIGTERM: after a grace period, SIGKILL by its own pid."""
+    if process is None or process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def held_space(window, speech):
+    """Holds Space down until X has repeated it a few times, then lets it go."""
+    # xev sees the window's keys as the program does; a repeat comes as a release and a press.
+    watcher = subprocess.Popen(["stdbuf", "-oL", "xev", "-id", window, "-event", "keyboard"],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        presses = 0
+        speech.record()
+        speech.transcript.append(("key", "space, held down until X has repeated it"))
+        subprocess.run(["xdotool", "keydown", "space"], check=True)
+        deadline = time.monotonic() + GIVE_UP_AFTER_S
+        while presses < REPEATS_HELD and time.monotonic() < deadline:
+            ready, _, _ = select.select([watcher.stdout], [], [], 1)
+            if ready:
+                line = watcher.stdout.readline()
+                if not line:
+                    break
+                presses += line.startswith("KeyPress event")
+        return presses
+    finally:
+        subprocess.run(["xdotool", "keyup", "space"], check=True)
+        speech.transcript.append(("key", "space, let go"))
+        watcher.terminate()
+        watcher.wait()
+
+
+def play(app, speech, output):
+    # Orca first; the game then finds a screen reader listening and shows its window to it.
+    mark = speech.mark()
+    game = subprocess.Popen([app], stdout=output, stderr=subprocess.STDOUT)
+    try:
+        check("Orca presents the window as a frame with its title",
+              speech.wait(mark, lambda t: t.startswith(f"{TITLE} frame")) is not None,
+              f"said {speech.since(mark)}")
+        check("and then the button that has the focus",
+              speech.wait(mark, lambda t: t.startswith("重新开始 push button")) is not None)
+        window = wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--pid", str(game.pid), "--name", TITLE],
+            capture_output=True, text=True).stdout.split())
+        if window is None:
+            check("the window is found", False)
+            return game
+        window = window[0]
+
+        mark = speech.mark()
+        speech.key("Insert+KP_Enter")
+        check("Orca's command that reads the title reads it",
+              speech.wait(mark, lambda t: t == TITLE) is not None, f"said {speech.since(mark)}")
+
+        # Tab onto the board, then the arrows: each says the new current tile, once.
+        expected = [(1, 1), (1, 2), (2, 2)]
+        tiles = []
+        for key, place in zip(["Tab", "Right", "Down"], expected):
+            mark = speech.mark()
+            speech.key(key)
+            spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None)
+            tile = tile_spoken(spoken) if spoken else None
+            check(f"{key} says the tile in row {place[0]}, column {place[1]}",
+                  tile is not None and tile[:2] == place, f"said {speech.since(mark)}")
+            if tile is None:
+                return game
+            tiles.append((mark, tile))
+        # Anything said late lands after the next key: every stretch holds that one name alone.
+        for index, (mark, tile) in enumerate(tiles):
+            end_mark = tiles[index + 1][0] if index + 1 < len(tiles) else speech.mark()
+            said = [t for t in speech.said()[mark:end_mark] if not t.endswith(" ")]
+            check(f"and says it once, and nothing else: row {tile[0]}, column {tile[1]}",
+                  len(said) == 1, f"said {said}")
+
+        # A tile that a press grows without bursting, so that the whole outcome is known.
+        row, column, state = tiles[-1][1]
+        for _ in range(6):
+            if state != "水滴 4，满":
+                break
+            mark = speech.mark()
+            speech.key("Right" if column < 6 else "Left")
+            spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None)
+            if spoken is None:
+                check("a move to a tile that does not burst is spoken", False)
+                return game
+            row, column, state = tile_spoken(spoken)
+        outcome = f"{NEWS}{GROWN[state]}，剩余水 9."
+
+        # Held down, Space presses once: the press's outcome and the water left, said once.
+        mark = speech.mark()
+        repeats = held_space(window, speech)
+        check("X repeated the held Space", repeats >= REPEATS_HELD, f"{repeats} key presses")
+        check(f"the press says the tile's new state and the water: {outcome}",
+              speech.wait(mark, lambda t: t == outcome) is not None, f"said {speech.since(mark)}")
+        # Orca's title command as a marker: what the press made it say has all been said before.
+        speech.key("Insert+KP_Enter")
+        speech.wait(mark, lambda t: t == TITLE)
+        said = speech.since(mark)
+        check("the held key pressed once: one outcome said, no other news",
+              [t for t in said if t.startswith(NEWS)] == [outcome], f"said {said}")
+
+        # To 按钮1 and press it: level 1 starts again with 10 units of water, said once.
+        mark = speech.mark()
+        speech.key("Tab")
+        check("Tab goes on to the button 重新开始",
+              speech.wait(mark, lambda t: t.startswith("重新开始 push button")) is not None,
+              f"said {speech.since(mark)}")
+        mark = speech.mark()
+        speech.key("space")
+        check("pressing it says the new level and its water",
+              speech.wait(mark, lambda t: t == f"{NEWS}第 1 关，剩余水 10.") is not None,
+              f"said {speech.since(mark)}")
+        speech.key("Insert+KP_Enter")
+        speech.wait(mark, lambda t: t == TITLE)
+        said = [t for t in speech.since(mark) if t.startswith(NEWS)]
+        check("once", said == [f"{NEWS}第 1 关，剩余水 10."], f"said {said}")
+
+        # Back to the board, where the current tile is still the one pressed.
+        mark = speech.mark()
+        speech.key("Tab")
+        spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None)
+        check("Tab back to the board says the current tile",
+              spoken is not None and tile_spoken(spoken)[:2] == (row, column), f"said {spoken}")
+
+        # Space, one stroke at a time, until the water runs out: each press says its outcome.
+        out_of_water = f"{NEWS}{OUT_OF_WATER}."
+        said = None
+        for _ in range(200):
+            mark = speech.mark()
+            speech.key("space")
+            said = speech.wait(mark, lambda t: t == out_of_water or PRESS_OUTCOME.search(t))
+            if said is None or said == out_of_water:
+                break
+        check("pressing with no water left says the out-of-water message",
+              said == out_of_water, f"said {speech.since(mark)}")
+        speech.key("Insert+KP_Enter")
+        speech.wait(mark, lambda t: t == TITLE)
+        said = [t for t in speech.since(mark) if t.startswith(NEWS)]
+        # Droplets of an earlier press may still be flying: their news may come after it.
+        check("once, and no press after it", said.count(out_of_water) == 1 and not any(
+            PRESS_OUTCOME.search(t) for t in said), f"said {said}")
+
+        # Flat review reads the water and the level with their captions, line by line. (Droplets
+        # of the last presses may still pay water back, so the water read is any number.)
+        wanted = {"剩余水": re.compile(r"剩余水: \d+"), "关卡": re.compile(r"关卡: \d+")}
+        mark = speech.mark()
+        found = set()
+        for key in ["KP_Up"] + ["KP_Page_Up"] * 10:
+            line = speech.mark()
+            speech.key(key)
+            speech.wait(line, lambda t: True)
+            found = {name for name, number in wanted.items()
+                     if any(number.search(t) for t in speech.since(mark))}
+            if found == set(wanted):
+                break
+        check("flat review reads 剩余水 and 关卡 with their numbers", found == set(wanted),
+              f"said {speech.since(mark)}")
+
+        # Esc ends the program cleanly while Orca still holds its objects (and, in a sanitizer
+        # build, without a leak).
+        speech.key("Escape")
+        try:
+            status = game.wait(timeout=GIVE_UP_AFTER_S)
+        except subprocess.TimeoutExpired:
+            status = None
+        check("Esc then ends the program with status 0", status == 0, f"status {status}")
+        speech.record()
+    except BaseException:
+        speech.record()
+        raise
+    return game
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    app = sys.argv[1]
+    transcript = sys.argv[2] if len(sys.argv) > 2 else None
+    home = tempfile.mkdtemp()
+    log = os.path.join(home, "orca-debug.log")
+    speech = Speech(log)
+    server = orca = game = None
+    program_output = tempfile.TemporaryFile()
+    try:
+        server, listening = start_speech_dispatcher(home)
+        check("speech-dispatcher listens", listening is not None)
+        env = dict(os.environ, HOME=home)
+        orca = subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "--debug",
+                                 "--debug-file", log, "--user-prefs", os.path.join(home, "orca")],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
+        if not failures:
+            game = play(app, speech, program_output)
+    finally:
+        for process in (game, orca, server):
+            end(process)
+        if transcript:
+            with open(transcript, "w", encoding="utf-8") as f:
+                f.write("The keys sent with xdotool [in brackets], and what Orca said after each\n"
+                        "(the SPEECH OUTPUT lines of its debug log; its echo of keys left out).\n\n")
+                for kind, text in speech.transcript:
+                    f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
+        if failures:
+            program_output.seek(0)
+            print("program's output:\n" + program_output.read().decode(errors="replace"))
+        if failures and os.path.exists(log):
+            shutil.copy(log, os.path.join(tempfile.gettempdir(), "vintello-orca-debug.log"))
+            print(f"Orca's debug log: {os.path.join(tempfile.gettempdir(), 'vintello-orca-debug.log')}")
+        shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        print(f"{failures} check(s) failed")
+        sys.exit(1)
+    print("all checks of what Orca said passed")
+
+
+if __name__ == "__main__":
+    main()
