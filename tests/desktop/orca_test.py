@@ -22,6 +22,9 @@ import sys
 import tempfile
 import time
 
+import check_report
+from check_report import check
+
 # Every wait ends when what it waits for has happened; this only stops a broken run.
 GIVE_UP_AFTER_S = 60
 TITLE = "Vintello 单击版"
@@ -53,18 +56,6 @@ orca = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
 orca["otherOrcas"] = lambda: []
 sys.exit(orca["main"]())
 """
-
-failures = 0
-
-
-def check(what, ok, detail=""):
-    global failures
-    if ok:
-        print(f"ok: {what}")
-    else:
-        failures += 1
-        print(f"FAILED: {what}" + (f" ({detail})" if detail else ""))
-
 
 def wait_for(condition, limit=GIVE_UP_AFTER_S):
     """The first true value of condition(), polled; None after the limit."""
@@ -336,7 +327,7 @@ def main():
                                  "--debug-file", log, "--user-prefs", os.path.join(home, "orca")],
                                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
-        if not failures:
+        if not check_report.failures:
             game = play(app, speech, program_output)
     finally:
         for process in (game, orca, server):
@@ -347,15 +338,15 @@ def main():
                         "(the SPEECH OUTPUT lines of its debug log; its echo of keys left out).\n\n")
                 for kind, text in speech.transcript:
                     f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
-        if failures:
+        if check_report.failures:
             program_output.seek(0)
             print("program's output:\n" + program_output.read().decode(errors="replace"))
-        if failures and os.path.exists(log):
+        if check_report.failures and os.path.exists(log):
             shutil.copy(log, os.path.join(tempfile.gettempdir(), "vintello-orca-debug.log"))
             print(f"Orca's debug log: {os.path.join(tempfile.gettempdir(), 'vintello-orca-debug.log')}")
         shutil.rmtree(home, ignore_errors=True)
-    if failures:
-        print(f"{failures} check(s) failed")
+    if check_report.failures:
+        print(f"{check_report.failures} check(s) failed")
         sys.exit(1)
     print("all checks of what Orca said passed")
 

@@ -27,17 +27,8 @@ for tool in Xvfb openbox xdotool xev dbus-run-session dbus-daemon /usr/libexec/a
   }
 done
 
-if [[ -z ${VINTELLO_PRIVATE_BUS:-} ]]; then
-  # A session bus of our own, with the sockets of the accessibility bus and of speech-dispatcher
-  # in a folder of our own; dbus-run-session ends the bus when the run below ends.
-  runtime=$(mktemp -d)
-  status=0
-  VINTELLO_PRIVATE_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@" || status=$?
-  rm -rf "$runtime"
-  exit $status
-fi
-
 source "$here/../../tools/x-session.sh"
+on_private_bus "$0" "$@"
 start_x_session 1024 768
 unset QT_ACCESSIBILITY NO_AT_BRIDGE QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 # In a sanitizer build, leaks are told from Qt's own by the calls that made them, several frames

@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+import check_report
+from check_report import check
+
 import pyatspi
 from gi.repository import GLib
 
@@ -29,18 +32,6 @@ GIVE_UP_AFTER_S = 30
 TILE_NAME = re.compile(r"^第 ([1-6]) 行第 ([1-6]) 列：(空|水滴 [1-3]|水滴 4，满|已清除)$")
 # What one press makes of a tile that neither bursts nor is refilled.
 GROWN = {"空": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
-
-failures = 0
-
-
-def check(what, ok, detail=""):
-    global failures
-    if ok:
-        print(f"ok: {what}")
-    else:
-        failures += 1
-        print(f"FAILED: {what}" + (f" ({detail})" if detail else ""))
-
 
 def pump():
     context = GLib.MainContext.default()
@@ -272,7 +263,7 @@ def run(app, after_chain):
             if program.poll() is None:
                 program.terminate()
                 program.wait()
-            if failures:
+            if check_report.failures:
                 log.seek(0)
                 print("program's output:\n" + log.read().decode(errors="replace"))
 
@@ -310,8 +301,8 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     run(sys.argv[1], "--after-chain" in sys.argv[2:])
-    if failures:
-        print(f"{failures} check(s) failed")
+    if check_report.failures:
+        print(f"{check_report.failures} check(s) failed")
         sys.exit(1)
     print("all screen-reader checks passed")
 

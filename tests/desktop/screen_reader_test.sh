@@ -26,17 +26,8 @@ done
 "$python" -c 'import pyatspi' 2>/dev/null ||
   { echo "FAILED: pyatspi is missing (package python3-pyatspi)"; exit 1; }
 
-if [[ -z ${VINTELLO_PRIVATE_BUS:-} ]]; then
-  # A session bus of our own, with the sockets of the accessibility bus in a folder of our own;
-  # dbus-run-session ends the bus, and with it the accessibility bus, when the run below ends.
-  runtime=$(mktemp -d)
-  status=0
-  VINTELLO_PRIVATE_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@" || status=$?
-  rm -rf "$runtime"
-  exit $status
-fi
-
 source "$here/../../tools/x-session.sh"
+on_private_bus "$0" "$@"
 start_x_session 1024 768
 unset QT_ACCESSIBILITY NO_AT_BRIDGE
 # In a sanitizer build, leaks are told from Qt's own by the calls that made them, several frames
