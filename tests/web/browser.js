@@ -83,9 +83,10 @@ const CANNOT = {
   },
 };
 
-// Why `engine` cannot do `what`, or null when it can (Chromium does everything the tests need).
+// Why `engine` cannot do `what`, or false when it can (Chromium does everything the tests need):
+// node:test reports a test given `skip: null` as skipped even though it runs.
 function cannot(engine, what) {
-  return (CANNOT[engine] && CANNOT[engine][what]) || null;
+  return (CANNOT[engine] && CANNOT[engine][what]) || false;
 }
 
 // Launches `engine` with a new empty profile, by default as a desktop window of 800 x 600; `screen`
@@ -125,6 +126,8 @@ async function launchFirefox(screen, locale) {
     defaultViewport: {...viewport, deviceScaleFactor: screen.deviceScaleFactor || 1},
   });
   const wrap = (page) => {
+    // Firefox moves the pointer to whole CSS pixels: the one under a point is the pixel it lies in.
+    const pointer = (x, y, count) => page.mouse.click(Math.floor(x), Math.floor(y), {count});
     const keyName = (key) => (key === ' ' ? 'Space' : key);
     const keyboard = {
       async press(combination) {
@@ -150,11 +153,14 @@ async function launchFirefox(screen, locale) {
       textContent: (selector) => page.$eval(selector, (element) => element.textContent),
       getAttribute: (selector, name) =>
         page.$eval(selector, (element, n) => element.getAttribute(n), name),
-      click: (selector, {position, clickCount = 1} = {}) =>
-        page.click(selector, {offset: position, count: clickCount}),
+      async click(selector, {position, clickCount = 1} = {}) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        const at = position || {x: box.width / 2, y: box.height / 2};
+        await pointer(box.left + at.x, box.top + at.y, clickCount);
+      },
       mouse: {
-        click: (x, y) => page.mouse.click(x, y),
-        dblclick: (x, y) => page.mouse.click(x, y, {count: 2}),
+        click: (x, y) => pointer(x, y, 1),
+        dblclick: (x, y) => pointer(x, y, 2),
       },
       keyboard,
       setViewportSize: (size) =>
@@ -229,12 +235,24 @@ function systemLocale(locale) {
   return {LOCPATH: LOCALES_DIR, LC_ALL: name, LANG: name, LANGUAGE: ''};
 }
 
+// GTK's settings for MiniBrowser: GTK counts two clicks up to 5 pixels apart as a double-click,
+// where the other engines' drivers give two separate presses; here only clicks on the same pixel
+// are, so that presses on neighbouring pixels are two presses in every engine.
+const GTK_CONFIG = path.join(os.tmpdir(), 'vintello-gtk');
+
+function writeGtkSettings() {
+  fs.mkdirSync(path.join(GTK_CONFIG, 'gtk-3.0'), {recursive: true});
+  fs.writeFileSync(path.join(GTK_CONFIG, 'gtk-3.0', 'settings.ini'),
+                   '[Settings]\ngtk-double-click-distance=1\n');
+}
+
 async function launchWebKit(screen, locale) {
+  writeGtkSettings();
   const {remote} = require('webdriverio');
   const xvfb = await startXvfb();
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: {...process.env, DISPLAY: xvfb.display, ...systemLocale(locale)},
+    env: {...process.env, DISPLAY: xvfb.display, XDG_CONFIG_HOME: GTK_CONFIG, ...systemLocale(locale)},
     stdio: 'ignore',
   });
   const stop = async () => {
