@@ -128,7 +128,7 @@ async function launchFirefox(screen, locale) {
   const wrap = (page) => {
     // Firefox moves the pointer to whole CSS pixels: the one under a point is the pixel it lies in.
     const pointer = (x, y, count) => page.mouse.click(Math.floor(x), Math.floor(y), {count});
-    const keyName = (key) => (key === ' ' ? 'Space' : key);
+    const keyName = (key) => (key === 'Space' ? ' ' : key);
     const keyboard = {
       async press(combination) {
         const keys = keysOf(combination).map(keyName);
@@ -348,6 +348,16 @@ async function launchWebKit(screen, locale) {
     },
     keyboard,
     setViewportSize,
+    // The viewport's pixels, or those of `clip` (CSS pixels, whole ones at 1 device pixel each).
+    async screenshot({clip} = {}) {
+      const shot = Buffer.from(await session.takeScreenshot(), 'base64');
+      if (!clip) return shot;
+      const whole = PNG.sync.read(shot);
+      const [x, y] = [Math.round(clip.x), Math.round(clip.y)];
+      const part = new PNG({width: Math.round(clip.width), height: Math.round(clip.height)});
+      PNG.bitblt(whole, part, x, y, part.width, part.height, 0, 0);
+      return PNG.sync.write(part);
+    },
   };
   return {
     engine: 'webkit',
