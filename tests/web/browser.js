@@ -289,8 +289,24 @@ async function launchWebKit(screen, locale) {
     await session.setWindowSize(2 * width - inner[0], 2 * height - inner[1]);
   };
   await setViewportSize(viewport);
-  const run = (fn, ...args) =>
-    session.execute(`return (${fn}).apply(null, arguments)`, ...args);
+  // Classic WebDriver tells of no page events: the page's errors are gathered in the page from
+  // the moment it has loaded (those of the load itself stay unseen) and handed over with the
+  // result of every script run in it.
+  const errorListeners = [];
+  const gatherErrors = () => session.execute(() => {
+    if (window.vintelloErrors) return;
+    window.vintelloErrors = [];
+    addEventListener('error', (event) => window.vintelloErrors.push(String(event.message)));
+    addEventListener('unhandledrejection',
+                     (event) => window.vintelloErrors.push(String(event.reason)));
+  });
+  const run = async (fn, ...args) => {
+    const [value, errors] = await session.execute(`return Promise.resolve((${fn})
+        .apply(null, arguments)).then((value) => [value, (window.vintelloErrors || []).splice(0)])`,
+                                                  ...args);
+    for (const error of errors) for (const listener of errorListeners) listener(error);
+    return value;
+  };
   // WebDriver moves the pointer to whole CSS pixels: the one under a point is the pixel it lies in.
   const pointer = (x, y, presses) => {
     let action = session.action('pointer', {parameters: {pointerType: 'mouse'}})
@@ -311,10 +327,11 @@ async function launchWebKit(screen, locale) {
     up: (key) => session.action('key').up(code(key)).perform(),
   };
   const page = {
-    // Classic WebDriver tells of no page events.
-    on() {},
-    goto: (url) => session.url(url),
-    reload: () => session.refresh(),
+    on(event, listener) {
+      if (event === 'pageerror') errorListeners.push(listener);
+    },
+    goto: (url) => session.url(url).then(gatherErrors),
+    reload: () => session.refresh().then(gatherErrors),
     close: () => session.url('about:blank'),
     title: () => session.getTitle(),
     evaluate: (fn, arg) => run(fn, arg),
