@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "desktop/own_words.h"
 #include "desktop/window_placement.h"
 
 namespace vintello {
@@ -25,7 +26,7 @@ class CloseButton final : public QAbstractButton {
   explicit CloseButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(QStringLiteral("Close"));
+    setAccessibleName(OwnWords(OwnWord::Close));
   }
 
  protected:

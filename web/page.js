@@ -21,6 +21,21 @@
   const ALT = 4;
   const META = 8;
 
+  // The page's own words, which the window's description does not give, in the player's language:
+  // English for a browser that asks for English first, Chinese otherwise, as the window is.
+  const WORDS = {
+    closed: {
+      zh: 'Vintello 已关闭。重新加载页面即可再玩。',
+      en: 'Vintello has been closed. Reload the page to play again.',
+    },
+    notLoaded: {zh: '游戏无法加载。', en: 'The game could not be loaded.'},
+    notStarted: {zh: '游戏无法启动。', en: 'The game could not start.'},
+  };
+  const LANGUAGE = /^en\b/i.test((navigator.languages || [])[0] || navigator.language || '')
+      ? {words: 'en', tag: 'en'}
+      : {words: 'zh', tag: 'zh-Hans'};
+  const say = (word) => WORDS[word][LANGUAGE.words];
+
   const labels = new Map();
   const elements = new Map();  // each shown control's element, by name
   const tiles = [];  // the board's grid cells, by cell - 1
@@ -252,6 +267,8 @@
     document.title = layout.caption;
     const win = document.createElement('div');
     win.id = 'window';
+    // The window's own texts are Chinese whatever the page's language.
+    win.lang = 'zh-Hans';
     win.setAttribute('role', 'main');
     win.setAttribute('aria-label', layout.caption);
     // In creation order, so that a later control lies above an earlier one, as on the desktop.
@@ -475,7 +492,7 @@
     module._vintello_close();
     const note = document.createElement('p');
     note.id = 'closed';
-    note.textContent = 'Vintello has been closed. Reload the page to play again.';
+    note.textContent = say('closed');
     document.body.replaceChildren(note);
   }
 
@@ -514,8 +531,9 @@
   }
 
   async function start() {
+    document.documentElement.lang = LANGUAGE.tag;
     if (typeof createVintello !== 'function') {
-      problem('The game could not be loaded.');
+      problem(say('notLoaded'));
       return;
     }
     module = await createModule();
@@ -524,7 +542,7 @@
     const win = buildWindow();
     context = canvas.getContext('2d', {alpha: false});
     if (module._vintello_start(faceColour(win), performance.now()) !== 0) {
-      problem('The game could not start.');
+      problem(say('notStarted'));
       return;
     }
     running = true;
@@ -547,5 +565,5 @@
     });
   }
 
-  start().catch((error) => problem(`The game could not start: ${error}`));
+  start().catch((error) => problem(`${say('notStarted')} ${error}`));
 })();

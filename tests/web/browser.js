@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// What the browser tests share: the page served by web/serve on a free port of this machine,
-// Debian's Chromium driven by playwright-core, where the tiles lie on the stage, reading the
-// board, and reading pictures' pixels.
+// What the browser tests share: the page served by web/serve on a free port of this machine; the
+// three engines that it is tested in, Debian's Chromium (playwright-core), Firefox ESR (puppeteer-
+// core over WebDriver BiDi) and WebKitGTK's MiniBrowser (webdriverio through WebKitWebDriver, on a
+// private Xvfb), each behind the same small page interface; where the tiles lie on the stage,
+// reading the board, and reading pictures' pixels.
 'use strict';
 
-const {spawn} = require('node:child_process');
+const {spawn, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
+const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const {chromium} = require('playwright-core');
@@ -53,23 +56,341 @@ function startServer(dir = siteDir) {
   });
 }
 
-// Chromium with a new empty profile, by default as a desktop window of 800 x 600; `screen` may
-// emulate another device instead: {viewport, deviceScaleFactor, isMobile, hasTouch}. Resolves to
-// {context, close}.
-async function launchBrowser(screen = {}) {
+// The engines, each by the name the tests print; VINTELLO_ENGINES may name fewer
+// ("chromium,firefox").
+const ENGINES = (process.env.VINTELLO_ENGINES || 'chromium,firefox,webkit').split(',');
+
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// What an engine's driver cannot do, by engine: the tests that need it are skipped with this
+// reason printed.
+const CANNOT = {
+  firefox: {
+    touch: 'Firefox over WebDriver BiDi has no touch emulation',
+    mobile: 'Firefox over WebDriver BiDi has no mobile-browser emulation',
+    offline: 'Firefox over WebDriver BiDi cannot take the browser offline',
+    install: 'Firefox has no installability check to ask',
+    accessibility: 'Firefox\'s accessibility tree is not reachable over WebDriver BiDi',
+  },
+  webkit: {
+    touch: 'WebKitWebDriver has no touch emulation',
+    mobile: 'WebKitWebDriver has no mobile-browser emulation',
+    screen: 'WebKitWebDriver cannot emulate a device pixel ratio or a screen smaller than ' +
+        'MiniBrowser\'s window',
+    offline: 'WebKitWebDriver cannot take the browser offline',
+    install: 'WebKitGTK has no installability check to ask',
+    accessibility: 'WebKit\'s accessibility tree is not reachable through WebKitWebDriver',
+  },
+};
+
+// Why `engine` cannot do `what`, or false when it can (Chromium does everything the tests need):
+// node:test reports a test given `skip: null` as skipped even though it runs.
+function cannot(engine, what) {
+  return (CANNOT[engine] && CANNOT[engine][what]) || false;
+}
+
+// Launches `engine` with a new empty profile, by default as a desktop window of 800 x 600; `screen`
+// may emulate another device instead: {viewport, deviceScaleFactor, isMobile, hasTouch}. `locale`
+// is the language the browser asks pages in. Resolves to {engine, context, close}, where
+// context.newPage() opens a page that answers the subset of playwright's Page the tests use.
+async function launchBrowser(screen = {}, {engine = 'chromium', locale = 'zh-CN'} = {}) {
+  if (engine === 'firefox') return launchFirefox(screen, locale);
+  if (engine === 'webkit') return launchWebKit(screen, locale);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vintello-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     args: chromiumFlags,
     viewport: {width: 800, height: 600},
     deviceScaleFactor: 1,
+    locale,
     ...screen,
   });
   const close = async () => {
     await context.close();
     fs.rmSync(profile, {recursive: true, force: true});
   };
-  return {context, close};
+  return {engine, context, close};
+}
+
+// Playwright's name of a key combination ("Shift+Escape") as its keys, modifiers first.
+const keysOf = (combination) => combination === '+' ? ['+'] : combination.split('+');
+
+async function launchFirefox(screen, locale) {
+  const puppeteer = require('puppeteer-core');
+  const viewport = screen.viewport || {width: 800, height: 600};
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: '/usr/bin/firefox-esr',
+    headless: true,
+    extraPrefsFirefox: {'intl.accept_languages': locale},
+    defaultViewport: {...viewport, deviceScaleFactor: screen.deviceScaleFactor || 1},
+  });
+  const wrap = (page) => {
+    // Firefox moves the pointer to whole CSS pixels: the one under a point is the pixel it lies in.
+    const pointer = (x, y, count) => page.mouse.click(Math.floor(x), Math.floor(y), {count});
+    const keyName = (key) => (key === 'Space' ? ' ' : key);
+    const keyboard = {
+      async press(combination) {
+        const keys = keysOf(combination).map(keyName);
+        for (const key of keys) await page.keyboard.down(key);
+        for (const key of keys.reverse()) await page.keyboard.up(key);
+      },
+      down: (key) => page.keyboard.down(keyName(key)),
+      up: (key) => page.keyboard.up(keyName(key)),
+    };
+    return {
+      on: (event, listener) => page.on(event, listener),
+      goto: (url) => page.goto(url),
+      reload: () => page.reload(),
+      close: () => page.close(),
+      title: () => page.title(),
+      evaluate: (fn, arg) => page.evaluate(fn, arg),
+      waitForFunction: (fn, arg, {timeout = 30000} = {}) =>
+        page.waitForFunction(fn, {timeout, polling: 50}, arg),
+      $eval: (selector, fn, arg) => page.$eval(selector, fn, arg),
+      $: (selector) => page.$(selector),
+      focus: (selector) => page.focus(selector),
+      textContent: (selector) => page.$eval(selector, (element) => element.textContent),
+      getAttribute: (selector, name) =>
+        page.$eval(selector, (element, n) => element.getAttribute(n), name),
+      async click(selector, {position, clickCount = 1} = {}) {
+        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
+        const at = position || {x: box.width / 2, y: box.height / 2};
+        await pointer(box.left + at.x, box.top + at.y, clickCount);
+      },
+      mouse: {
+        click: (x, y) => pointer(x, y, 1),
+        dblclick: (x, y) => pointer(x, y, 2),
+      },
+      keyboard,
+      setViewportSize: (size) =>
+        page.setViewport({...size, deviceScaleFactor: screen.deviceScaleFactor || 1}),
+      screenshot: (options) => page.screenshot(options),
+    };
+  };
+  return {
+    engine: 'firefox',
+    context: {newPage: async () => wrap(await browser.newPage())},
+    close: () => browser.close(),
+  };
+}
+
+// A port that nothing listens on now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// MiniBrowser needs an X display even when nothing is seen: a private Xvfb, on the first display
+// number that is free. Resolves to {display, stop}.
+function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                     {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+  let output = '';
+  xvfb.stderr.on('data', (chunk) => { output += chunk; });
+  return new Promise((resolve, reject) => {
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}: ${output}`)));
+    xvfb.stdio[3].once('data', (number) => resolve({
+      display: `:${String(number).trim()}`,
+      stop: () => new Promise((done) => {
+        if (xvfb.exitCode !== null || xvfb.signalCode !== null) return done();
+        xvfb.once('exit', () => done());
+        xvfb.kill();
+      }),
+    }));
+  });
+}
+
+// WebDriver's codes of the keys the tests press.
+const WEBDRIVER_KEYS = {
+  Escape: '\uE00C', Enter: '\uE007', Tab: '\uE004', Shift: '\uE008', Control: '\uE009',
+  Alt: '\uE00A', Meta: '\uE03D', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
+  ArrowDown: '\uE015', Home: '\uE011', End: '\uE010', PageUp: '\uE00E', PageDown: '\uE00F',
+  Space: ' ',
+};
+
+// Where the system locales that WebKit is started in are compiled, once for all runs.
+const LOCALES_DIR = path.join(os.tmpdir(), 'vintello-locales');
+
+// The environment in which MiniBrowser asks pages in `locale` ("zh-CN"): WebKitGTK takes its
+// language from the C library's locale, so that locale must exist; it is compiled here from
+// Debian's locale sources (package locales) rather than installed for the whole system.
+function systemLocale(locale) {
+  const name = `${locale.replace('-', '_')}.UTF-8`;
+  if (!fs.existsSync(path.join(LOCALES_DIR, name))) {
+    fs.mkdirSync(LOCALES_DIR, {recursive: true});
+    const made = spawnSync('localedef', ['-i', locale.replace('-', '_'), '-f', 'UTF-8',
+                                         path.join(LOCALES_DIR, name)], {encoding: 'utf8'});
+    // localedef exits 1 for warnings alone, with the locale written.
+    if (!fs.existsSync(path.join(LOCALES_DIR, name))) {
+      throw new Error(`localedef could not make ${name}: ${made.stderr}`);
+    }
+  }
+  return {LOCPATH: LOCALES_DIR, LC_ALL: name, LANG: name, LANGUAGE: ''};
+}
+
+// GTK's settings for MiniBrowser: GTK counts two clicks up to 5 pixels apart as a double-click,
+// where the other engines' drivers give two separate presses; here only clicks on the same pixel
+// are, so that presses on neighbouring pixels are two presses in every engine.
+const GTK_CONFIG = path.join(os.tmpdir(), 'vintello-gtk');
+
+function writeGtkSettings() {
+  fs.mkdirSync(path.join(GTK_CONFIG, 'gtk-3.0'), {recursive: true});
+  fs.writeFileSync(path.join(GTK_CONFIG, 'gtk-3.0', 'settings.ini'),
+                   '[Settings]\ngtk-double-click-distance=1\n');
+}
+
+async function launchWebKit(screen, locale) {
+  writeGtkSettings();
+  const {remote} = require('webdriverio');
+  const xvfb = await startXvfb();
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: {...process.env, DISPLAY: xvfb.display, XDG_CONFIG_HOME: GTK_CONFIG, ...systemLocale(locale)},
+    stdio: 'ignore',
+  });
+  const stop = async () => {
+    if (driver.exitCode === null && driver.signalCode === null) {
+      await new Promise((done) => {
+        driver.once('exit', () => done());
+        driver.kill();
+      });
+    }
+    await xvfb.stop();
+  };
+  let session;
+  try {
+    session = await remote({
+      hostname: '127.0.0.1',
+      port,
+      logLevel: 'error',
+      connectionRetryCount: 10,
+      capabilities: {
+        browserName: 'MiniBrowser',
+        'wdio:enforceWebDriverClassic': true,
+        'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']},
+      },
+    });
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+  const viewport = screen.viewport || {width: 800, height: 600};
+  // The window's size less what of it MiniBrowser does not give the page.
+  const setViewportSize = async ({width, height}) => {
+    await session.setWindowSize(width, height);
+    const inner = await session.execute(() => [innerWidth, innerHeight]);
+    await session.setWindowSize(2 * width - inner[0], 2 * height - inner[1]);
+  };
+  await setViewportSize(viewport);
+  // Classic WebDriver tells of no page events: the page's errors are gathered in the page from
+  // the moment it has loaded (those of the load itself stay unseen) and handed over with the
+  // result of every script run in it.
+  const errorListeners = [];
+  const gatherErrors = () => session.execute(() => {
+    if (window.vintelloErrors) return;
+    window.vintelloErrors = [];
+    addEventListener('error', (event) => window.vintelloErrors.push(String(event.message)));
+    addEventListener('unhandledrejection',
+                     (event) => window.vintelloErrors.push(String(event.reason)));
+  });
+  const run = async (fn, ...args) => {
+    const [value, errors] = await session.execute(`return Promise.resolve((${fn})
+        .apply(null, arguments)).then((value) => [value, (window.vintelloErrors || []).splice(0)])`,
+                                                  ...args);
+    for (const error of errors) for (const listener of errorListeners) listener(error);
+    return value;
+  };
+  // WebDriver moves the pointer to whole CSS pixels: the one under a point is the pixel it lies in.
+  const pointer = (x, y, presses) => {
+    let action = session.action('pointer', {parameters: {pointerType: 'mouse'}})
+                     .move({x: Math.floor(x), y: Math.floor(y), origin: 'viewport'});
+    for (let i = 0; i < presses; ++i) action = action.down({button: 0}).up({button: 0});
+    return action.perform();
+  };
+  const code = (key) => WEBDRIVER_KEYS[key === ' ' ? 'Space' : key] || key;
+  const keyboard = {
+    async press(combination) {
+      const keys = keysOf(combination).map(code);
+      let action = session.action('key');
+      for (const key of keys) action = action.down(key);
+      for (const key of keys.reverse()) action = action.up(key);
+      await action.perform();
+    },
+    down: (key) => session.action('key').down(code(key)).perform(true),
+    up: (key) => session.action('key').up(code(key)).perform(),
+  };
+  const page = {
+    on(event, listener) {
+      if (event === 'pageerror') errorListeners.push(listener);
+    },
+    goto: (url) => session.url(url).then(gatherErrors),
+    reload: () => session.refresh().then(gatherErrors),
+    close: () => session.url('about:blank'),
+    title: () => session.getTitle(),
+    evaluate: (fn, arg) => run(fn, arg),
+    async waitForFunction(fn, arg, {timeout = 30000} = {}) {
+      await session.waitUntil(async () => Boolean(await run(fn, arg)),
+                              {timeout, interval: 50, timeoutMsg: `waited for ${fn}`});
+    },
+    $eval: (selector, fn, arg) => run(`(selector, arg) =>
+        (${fn})(document.querySelector(selector), arg)`, selector, arg),
+    async $(selector) {
+      const element = await session.$(selector);
+      if (!(await element.isExisting())) return null;
+      return {
+        screenshot: async () =>
+          Buffer.from(await session.takeElementScreenshot(element.elementId), 'base64'),
+      };
+    },
+    focus: (selector) => run((s) => document.querySelector(s).focus(), selector),
+    textContent: (selector) => run((s) => document.querySelector(s).textContent, selector),
+    getAttribute: (selector, name) =>
+      run((s, n) => document.querySelector(s).getAttribute(n), selector, name),
+    async click(selector, {position, clickCount = 1} = {}) {
+      const box = await run((s) => document.querySelector(s).getBoundingClientRect().toJSON(),
+                            selector);
+      const at = position || {x: box.width / 2, y: box.height / 2};
+      await pointer(box.left + at.x, box.top + at.y, clickCount);
+    },
+    mouse: {
+      click: (x, y) => pointer(x, y, 1),
+      dblclick: (x, y) => pointer(x, y, 2),
+    },
+    keyboard,
+    setViewportSize,
+    // The viewport's pixels, or those of `clip` (CSS pixels, whole ones at 1 device pixel each).
+    async screenshot({clip} = {}) {
+      const shot = Buffer.from(await session.takeScreenshot(), 'base64');
+      if (!clip) return shot;
+      const whole = PNG.sync.read(shot);
+      const [x, y] = [Math.round(clip.x), Math.round(clip.y)];
+      const part = new PNG({width: Math.round(clip.width), height: Math.round(clip.height)});
+      PNG.bitblt(whole, part, x, y, part.width, part.height, 0, 0);
+      return PNG.sync.write(part);
+    },
+  };
+  return {
+    engine: 'webkit',
+    // One window per session: a new page is that window, at the screen's size again, at a new
+    // address.
+    context: {
+      newPage: async () => {
+        await setViewportSize(viewport);
+        return page;
+      },
+    },
+    close: async () => {
+      await session.deleteSession().catch(() => {});
+      await stop();
+    },
+  };
 }
 
 // Opens the page (with ?draws=... when given) and waits until the game has started.
@@ -85,7 +406,7 @@ async function openGame(context, url, draws) {
   });
   await page.goto(draws ? `${url}?draws=${draws}` : url);
   await page.waitForFunction(() => window.vintello && window.vintello.ready);
-  await page.evaluate(() => document.fonts.ready);
+  await page.evaluate(() => document.fonts.ready.then(() => true));
   return {page, errors};
 }
 
@@ -120,5 +441,5 @@ function decodePng(bytes) {
 }
 
 module.exports = {
-  repo, siteDir, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells, decodePng,
+  repo, siteDir, ENGINES, cannot, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells, decodePng,
 };

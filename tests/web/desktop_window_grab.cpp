@@ -2,12 +2,15 @@
 // Saves the desktop window as Qt paints it, for a fixed list of draws and optional presses, so
 // that the browser tests can compare the web page with it pixel by pixel.
 //
-// Usage: vintello_desktop_grab DRAWS OUT.png [X,Y ...]
+// Usage: vintello_desktop_grab [--face=#RRGGBB] DRAWS OUT.png [X,Y ...]
+//   --face: the platform's face colour, as a browser's own may differ from Qt's;
 //   DRAWS: the draws behind the boards, as the page's ?draws= takes them ("4,0,3,1");
 //   X,Y: left-button presses on the stage, made in order before the window is saved.
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -21,13 +24,32 @@
 #include "tests/support/scripted_random.h"
 
 int main(int argc, char* argv[]) {
+  const QString facePrefix = QStringLiteral("--face=");
+  QString face;
+  if (argc > 1 && QString::fromLocal8Bit(argv[1]).startsWith(facePrefix)) {
+    face = QString::fromLocal8Bit(argv[1]).mid(facePrefix.size());
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
   if (argc < 3) {
-    std::fputs("usage: vintello_desktop_grab DRAWS OUT.png [X,Y ...]\n", stderr);
+    std::fputs("usage: vintello_desktop_grab [--face=#RRGGBB] DRAWS OUT.png [X,Y ...]\n", stderr);
     return 2;
   }
   // The same painting wherever it runs: no display is needed or used.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  if (!face.isEmpty()) {
+    const QColor colour = QColor::fromString(face);
+    if (!colour.isValid()) {
+      std::fprintf(stderr, "vintello_desktop_grab: not a colour: %s\n", qPrintable(face));
+      return 2;
+    }
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    QApplication::setPalette(palette);
+  }
   if (!vintello::LoadEmbeddedFont()) {
     std::fputs("vintello_desktop_grab: the embedded font did not load\n", stderr);
     return 1;

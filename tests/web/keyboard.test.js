@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The page played with the keyboard alone, in Debian's Chromium: Tab to the board, the cursor
-// keys, Space and Enter once per stroke, the focus ring drawn over the canvas at the desktop's
-// size and on a phone, and what a screen reader finds in Chromium's accessibility tree: the grid
-// of named tiles, its active descendant, the numbers, and the polite live region.
+// The page played with the keyboard alone, in each engine: Tab to the board, the cursor keys, Space
+// and Enter once per stroke, the focus ring drawn over the canvas at the desktop's size and on a
+// phone; and, in Chromium, what a screen reader finds in its accessibility tree: the grid of named
+// tiles, its active descendant, the numbers, and the polite live region.
 'use strict';
 
-const {test, before, after} = require('node:test');
+const {describe, test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const {devices} = require('playwright-core');
 const {
-  startServer, launchBrowser, openGame, tileMiddle, cells, decodePng,
+  ENGINES, cannot, startServer, launchBrowser, openGame, tileMiddle, cells, decodePng,
 } = require('./browser.js');
 
 const STAGE = '[data-name="动画框1"]';
@@ -21,15 +21,12 @@ const CELL_WORDS = ['空', '水滴 1', '水滴 2', '水滴 3', '水滴 4，满',
 const RING_LINES = [[0, 0, 0], [255, 255, 255], [0, 0, 0]];
 
 let server;
-let browser;
 
 before(async () => {
   server = await startServer();
-  browser = await launchBrowser();
 });
 
 after(async () => {
-  if (browser) await browser.close();
   if (server) await server.stop();
 });
 
@@ -75,106 +72,118 @@ async function listenToLiveRegion(page) {
 
 const said = (page) => page.evaluate(() => window.said);
 
-test('Tab reaches the board; the cursor keys move the current tile and stop at the edges; no ' +
-     'other key plays, and the board\'s keys never scroll the page', async () => {
-  const {page, errors} = await openGame(browser.context, server.url, '1');
-  const start = await game(page);
-  // A page long enough to scroll, to see that the board's keys do not scroll it.
-  await page.evaluate(() => { document.body.style.height = '3000px'; });
-  await tabToBoard(page);
-  const cases = [
-    {keys: [], cell: 1},
-    {keys: ['ArrowLeft', 'ArrowUp'], cell: 1},  // the top left corner holds it
-    {keys: ['ArrowRight', 'ArrowDown', 'ArrowDown'], cell: 14},
-    {keys: ['End'], cell: 18},
-    {keys: ['ArrowRight'], cell: 18},  // no wrapping to the next row
-    {keys: ['Home'], cell: 13},
-    {keys: ['ArrowLeft'], cell: 13},
-    {keys: ['Control+End'], cell: 36},
-    {keys: ['ArrowDown', 'ArrowRight'], cell: 36},
-    {keys: ['ArrowUp', 'Home'], cell: 25},
-    {keys: ['Control+Home'], cell: 1},
-    {keys: ['ArrowDown', 'ArrowRight', 'ArrowUp'], cell: 2},
-  ];
-  const scrolled = () => page.evaluate(() => window.scrollY);
-  const scroll = await scrolled();
-  const assertUnchanged = async (what, cell, water) => {
-    const now = await game(page);
-    assert.equal(now.cursor, cell, what);
-    assert.equal(await page.getAttribute(STAGE, 'aria-activedescendant'), `tile-${cell}`, what);
-    assert.deepEqual([now.water, now.level], [water, start.level], `${what} changed the game`);
-    if (water === start.water) assert.deepEqual(now.cells, start.cells, `${what} changed the board`);
-  };
-  for (const {keys, cell} of cases) {
-    for (const key of keys) await page.keyboard.press(key);
-    const what = keys.join(' ') || 'Tab';
-    await assertUnchanged(what, cell, start.water);
-    assert.equal(await scrolled(), scroll, `${what} scrolled the page`);
-  }
-  for (const key of [' ', 'Enter']) {
-    await page.keyboard.press(key);
-    assert.equal(await scrolled(), scroll, `${key} scrolled the page`);
-  }
-  assert.deepEqual((await game(page)).cells.slice(0, 2), [1, 3]);
-  // Keys that are not the board's change nothing in the game; the browser may act on them as it
-  // does anywhere, and the page still scrolls: the checks above could have failed.
-  for (const key of ['PageUp', 'PageDown', 'PageUp', '3', 'a', 'Control+ArrowRight', 'Shift+ArrowDown',
-                     'Shift+Space', 'Control+Enter', 'Shift+End']) {
-    await page.keyboard.press(key);
-    await assertUnchanged(key, 2, start.water - 2);
-  }
-  await page.waitForFunction((at) => window.scrollY < at, scroll, {timeout: 10000});
-  assert.deepEqual(errors, []);
-  await page.close();
-});
+for (const engine of ENGINES) {
+  describe(engine, () => {
+    let browser;
+    before(async () => {
+      browser = await launchBrowser({}, {engine});
+    });
+    after(async () => {
+      if (browser) await browser.close();
+    });
 
-test('Space and Enter press the current tile once per stroke: a held key\'s repeats press ' +
-     'nothing, a release lets the next stroke press, and leaving the board forgets held keys',
-     async () => {
-  // Every draw 1: a board of size-1 drops.
-  const {page} = await openGame(browser.context, server.url, '1');
-  await tabToBoard(page);
-  const cell = async (n) => (await game(page)).cells[n - 1];
-  const water = async () => (await game(page)).water;
+    test('Tab reaches the board; the cursor keys move the current tile and stop at the edges; no ' +
+         'other key plays, and the board\'s keys never scroll the page', async () => {
+      const {page, errors} = await openGame(browser.context, server.url, '1');
+      const start = await game(page);
+      // A page long enough to scroll, to see that the board's keys do not scroll it.
+      await page.evaluate(() => { document.body.style.height = '3000px'; });
+      await tabToBoard(page);
+      const cases = [
+        {keys: [], cell: 1},
+        {keys: ['ArrowLeft', 'ArrowUp'], cell: 1},  // the top left corner holds it
+        {keys: ['ArrowRight', 'ArrowDown', 'ArrowDown'], cell: 14},
+        {keys: ['End'], cell: 18},
+        {keys: ['ArrowRight'], cell: 18},  // no wrapping to the next row
+        {keys: ['Home'], cell: 13},
+        {keys: ['ArrowLeft'], cell: 13},
+        {keys: ['Control+End'], cell: 36},
+        {keys: ['ArrowDown', 'ArrowRight'], cell: 36},
+        {keys: ['ArrowUp', 'Home'], cell: 25},
+        {keys: ['Control+Home'], cell: 1},
+        {keys: ['ArrowDown', 'ArrowRight', 'ArrowUp'], cell: 2},
+      ];
+      const scrolled = () => page.evaluate(() => window.scrollY);
+      const scroll = await scrolled();
+      const assertUnchanged = async (what, cell, water) => {
+        const now = await game(page);
+        assert.equal(now.cursor, cell, what);
+        assert.equal(await page.getAttribute(STAGE, 'aria-activedescendant'), `tile-${cell}`, what);
+        assert.deepEqual([now.water, now.level], [water, start.level], `${what} changed the game`);
+        if (water === start.water) assert.deepEqual(now.cells, start.cells, `${what} changed the board`);
+      };
+      for (const {keys, cell} of cases) {
+        for (const key of keys) await page.keyboard.press(key);
+        const what = keys.join(' ') || 'Tab';
+        await assertUnchanged(what, cell, start.water);
+        assert.equal(await scrolled(), scroll, `${what} scrolled the page`);
+      }
+      for (const key of [' ', 'Enter']) {
+        await page.keyboard.press(key);
+        assert.equal(await scrolled(), scroll, `${key} scrolled the page`);
+      }
+      assert.deepEqual((await game(page)).cells.slice(0, 2), [1, 3]);
+      // Keys that are not the board's change nothing in the game; the browser may act on them as it
+      // does anywhere, and the page still scrolls: the checks above could have failed.
+      for (const key of ['PageUp', 'PageDown', 'PageUp', '3', 'a', 'Control+ArrowRight', 'Shift+ArrowDown',
+                         'Shift+Space', 'Control+Enter', 'Shift+End']) {
+        await page.keyboard.press(key);
+        await assertUnchanged(key, 2, start.water - 2);
+      }
+      await page.waitForFunction((at) => window.scrollY < at, scroll, {timeout: 10000});
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
 
-  await page.keyboard.press('ArrowRight');  // tile 2
-  await page.evaluate(() => {
-    window.repeats = [];
-    document.activeElement.addEventListener('keydown', (event) => repeats.push(event.repeat));
+    test('Space and Enter press the current tile once per stroke: a held key\'s repeats press ' +
+         'nothing, a release lets the next stroke press, and leaving the board forgets held keys',
+         async () => {
+      // Every draw 1: a board of size-1 drops.
+      const {page} = await openGame(browser.context, server.url, '1');
+      await tabToBoard(page);
+      const cell = async (n) => (await game(page)).cells[n - 1];
+      const water = async () => (await game(page)).water;
+
+      await page.keyboard.press('ArrowRight');  // tile 2
+      await page.evaluate(() => {
+        window.repeats = [];
+        document.activeElement.addEventListener('keydown', (event) => repeats.push(event.repeat));
+      });
+      await page.keyboard.down(' ');
+      assert.deepEqual([await cell(2), await water()], [2, 9]);
+      for (let i = 0; i < 3; ++i) await page.keyboard.down(' ');
+      // Held, as the system repeats it: the page sees repeats.
+      assert.deepEqual(await page.evaluate(() => repeats), [false, true, true, true]);
+      assert.deepEqual([await cell(2), await water()], [2, 9], 'a held Space pressed again');
+      await page.keyboard.up(' ');
+      await page.keyboard.press(' ');
+      assert.deepEqual([await cell(2), await water()], [3, 8], 'a new stroke of Space');
+
+      // A held cursor key moves on with each repeat.
+      for (let i = 0; i < 3; ++i) await page.keyboard.down('ArrowRight');
+      await page.keyboard.up('ArrowRight');
+      assert.equal((await game(page)).cursor, 5);
+      await page.keyboard.press('ArrowDown');  // tile 11
+      await page.keyboard.down('Enter');
+      for (let i = 0; i < 3; ++i) await page.keyboard.down('Enter');
+      assert.deepEqual([await cell(11), await water()], [2, 7], 'a held Enter pressed again');
+      await page.keyboard.up('Enter');
+      await page.keyboard.press('Enter');
+      assert.deepEqual([await cell(11), await water()], [3, 6], 'a new stroke of Enter');
+
+      // Space goes down on the board, the board loses the focus, and Space comes up elsewhere: the
+      // board never hears the release, yet its next stroke presses.
+      await page.keyboard.down(' ');
+      assert.deepEqual([await cell(11), await water()], [4, 5]);
+      await page.evaluate(() => document.activeElement.blur());
+      await page.keyboard.up(' ');
+      await tabToBoard(page);
+      await page.keyboard.press(' ');
+      assert.equal(await cell(11), 5, 'the stroke after leaving the board did not press');
+      await page.close();
+    });
   });
-  await page.keyboard.down(' ');
-  assert.deepEqual([await cell(2), await water()], [2, 9]);
-  for (let i = 0; i < 3; ++i) await page.keyboard.down(' ');
-  // Held, as the system repeats it: the page sees repeats.
-  assert.deepEqual(await page.evaluate(() => repeats), [false, true, true, true]);
-  assert.deepEqual([await cell(2), await water()], [2, 9], 'a held Space pressed again');
-  await page.keyboard.up(' ');
-  await page.keyboard.press(' ');
-  assert.deepEqual([await cell(2), await water()], [3, 8], 'a new stroke of Space');
-
-  // A held cursor key moves on with each repeat.
-  for (let i = 0; i < 3; ++i) await page.keyboard.down('ArrowRight');
-  await page.keyboard.up('ArrowRight');
-  assert.equal((await game(page)).cursor, 5);
-  await page.keyboard.press('ArrowDown');  // tile 11
-  await page.keyboard.down('Enter');
-  for (let i = 0; i < 3; ++i) await page.keyboard.down('Enter');
-  assert.deepEqual([await cell(11), await water()], [2, 7], 'a held Enter pressed again');
-  await page.keyboard.up('Enter');
-  await page.keyboard.press('Enter');
-  assert.deepEqual([await cell(11), await water()], [3, 6], 'a new stroke of Enter');
-
-  // Space goes down on the board, the board loses the focus, and Space comes up elsewhere: the
-  // board never hears the release, yet its next stroke presses.
-  await page.keyboard.down(' ');
-  assert.deepEqual([await cell(11), await water()], [4, 5]);
-  await page.evaluate(() => document.activeElement.blur());
-  await page.keyboard.up(' ');
-  await tabToBoard(page);
-  await page.keyboard.press(' ');
-  assert.equal(await cell(11), 5, 'the stroke after leaving the board did not press');
-  await page.close();
-});
+}
 
 // ---- The focus ring ----
 
@@ -276,11 +285,16 @@ const RING_SCREENS = [
   {name: 'a small phone held sideways', screen: devices['iPhone SE landscape']},
 ];
 
+for (const engine of ENGINES) {
 for (const {name, screen, atOneToOne} of RING_SCREENS) {
-  test(`${name}: the ring frames the current tile while the board has the keyboard focus, and a ` +
-       'press hides it until the next cursor key', TIMEOUT, async () => {
-    const {viewport, deviceScaleFactor, isMobile, hasTouch} = screen;
-    const own = await launchBrowser({viewport, deviceScaleFactor, isMobile, hasTouch});
+  const emulated = screen.deviceScaleFactor === 1 || !cannot(engine, 'screen');
+  test(`${engine}: ${name}: the ring frames the current tile while the board has the keyboard ` +
+       'focus, and a press hides it until the next cursor key',
+       {...TIMEOUT, skip: emulated ? false : cannot(engine, 'screen')}, async (t) => {
+    const {viewport, deviceScaleFactor, isMobile} = screen;
+    const hasTouch = screen.hasTouch && !cannot(engine, 'touch');
+    if (screen.hasTouch && !hasTouch) t.diagnostic(`pressed with the mouse: ${cannot(engine, 'touch')}`);
+    const own = await launchBrowser({viewport, deviceScaleFactor, isMobile, hasTouch}, {engine});
     try {
       const {page, errors} = await openGame(own.context, server.url, '1');
       const plain = await boardShot(page);
@@ -302,14 +316,15 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
 
       // A press on tile 20 changes that tile alone: no ring is left around tile 8.
       const {x, y} = tileMiddle(20);
+      // The stage point on the screen, however the board is scaled.
+      const box = await page.$eval(STAGE, (canvas) => canvas.getBoundingClientRect().toJSON());
+      const point = {x: box.x + x * box.width / 362, y: box.y + y * box.height / 362};
       if (hasTouch) {
-        const box = await page.$eval(STAGE, (canvas) => canvas.getBoundingClientRect().toJSON());
-        const point = {x: box.x + x * box.width / 362, y: box.y + y * box.height / 362};
         const cdp = await own.context.newCDPSession(page);
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
       } else {
-        await page.click(STAGE, {position: {x, y}});
+        await page.mouse.click(point.x, point.y);
       }
       assert.equal((await cells(page))[20 - 1], 2);
       const pressed = await boardShot(page);
@@ -324,8 +339,8 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
       assert.deepEqual(errors, []);
       await page.close();
 
-      if (hasTouch) return;
-      // The board focused by a press on it shows no ring; the first cursor key does.
+      // At 1:1, the board focused by a press on it shows no ring; the first cursor key does.
+      if (hasTouch || !atOneToOne) return;
       const fresh = await openGame(own.context, server.url, '1');
       await fresh.page.click(STAGE, {position: tileMiddle(3)});
       assert.equal(await fresh.page.evaluate(() => document.activeElement.dataset.name), '动画框1');
@@ -339,8 +354,22 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
     }
   });
 }
+}
 
 // ---- What screen readers find ----
+
+for (const engine of ENGINES.filter((e) => e !== 'chromium')) {
+  test(`${engine}: screen readers find the board as a grid of named tiles and hear the live region`,
+       {skip: cannot(engine, 'accessibility')}, () => {});
+}
+const inChromium = ENGINES.includes('chromium') ? false : 'Chromium is not tested';
+let browser;
+before(async () => {
+  if (!inChromium) browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+});
 
 // Chromium's own accessibility tree of the page, as a screen reader gets it: the nodes that it
 // does not ignore, in reading order, each with its role, name, description, properties, the DOM
@@ -393,9 +422,9 @@ async function accessibilityTree(page) {
   };
 }
 
-test('screen readers find the board as a grid of 36 tiles named as the game names them, the ' +
+test('chromium: screen readers find the board as a grid of 36 tiles named as the game names them, the ' +
      'current tile active, the numbers as text after their captions, and a press told politely',
-     async () => {
+     {skip: inChromium}, async () => {
   const {page} = await openGame(browser.context, server.url, '1');
   let tree = await accessibilityTree(page);
   const grid = tree.grid();
@@ -437,8 +466,8 @@ test('screen readers find the board as a grid of 36 tiles named as the game name
   await page.close();
 });
 
-test('the live region says a chain once, when its droplets are gone, and a new level with its ' +
-     'number and water; the grid names the new board', TIMEOUT, async () => {
+test('chromium: the live region says a chain once, when its droplets are gone, and a new level with its ' +
+     'number and water; the grid names the new board', {...TIMEOUT, skip: inChromium}, async () => {
   // Every draw 4: full drops almost everywhere, so that presses set off chains.
   const {page} = await openGame(browser.context, server.url, '4');
   await listenToLiveRegion(page);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page on a phone held upright and sideways, a small phone, a tablet and a desktop window, and
-// on screens between a phone and the desktop window, in Chromium's emulation of each screen: the
+// on screens between a phone and the desktop window, in each engine's emulation of each screen
+// where it has one (Chromium's alone emulates touch, offline and installing): the
 // whole game on screen, scaled down but never up, a tap as a press, the double-tap rule,
 // installing, starting with no network after a first visit, and a new build replacing the files
 // kept for that.
@@ -14,7 +15,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {devices} = require('playwright-core');
 const {
-  repo, siteDir, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells,
+  repo, siteDir, ENGINES, cannot, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells,
 } = require('./browser.js');
 
 const STAGE = '[data-name="动画框1"]';
@@ -63,6 +64,19 @@ const SCREENS_BETWEEN = [
   },
 ];
 
+// Why `engine` cannot show `screen`, or false when it can. Without touch emulation a phone's screen
+// is still shown, at its size and density, and pressed with the mouse.
+function cannotShow(engine, screen) {
+  if ((screen.deviceScaleFactor || 1) !== 1) return cannot(engine, 'screen');
+  return false;
+}
+
+// The screen as `engine` can emulate it: without touch or a mobile browser where it has neither.
+function screenIn(engine, screen) {
+  if (engine === 'chromium') return screen;
+  return {viewport: screen.viewport, deviceScaleFactor: screen.deviceScaleFactor, hasTouch: false};
+}
+
 // Where stage position (x, y) is on the screen, in CSS pixels.
 async function screenPoint(page, x, y) {
   return page.$eval(STAGE, (canvas, [stageX, stageY]) => {
@@ -72,6 +86,20 @@ async function screenPoint(page, x, y) {
       y: box.top + stageY * box.height / canvas.height,
     };
   }, [x, y]);
+}
+
+// Stage x positions just before and just after the stage's column `edge`. Chromium's input takes
+// fractions of a CSS pixel: half a stage pixel either side, so that a page that rounds rather than
+// cuts is caught. The others' drivers move the pointer in whole CSS pixels, which on a window
+// scaled down are wider than a stage pixel: the CSS pixels on either side of the edge.
+async function edgeSides(page, engine, edge) {
+  if (engine === 'chromium') return [edge - 0.5, edge + 0.5];
+  const {left, scale} = await page.$eval(STAGE, (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    return {left: box.left, scale: box.width / canvas.width};
+  });
+  const at = Math.ceil(left + edge * scale);
+  return [(at - 1 + 0.5 - left) / scale, (at + 0.5 - left) / scale];
 }
 
 // Input as the screen's user gives it: on a touch screen a finger's tap, stamped `at` seconds
@@ -176,12 +204,18 @@ async function serviceWorkerActive(page) {
   }), 'activated');
 }
 
-for (const device of SCREENS) {
-  test(`${device.name}: the whole game on screen; a tap or click is one press on the pixel under ` +
-       'it, a double one press; installable; starts again with no network', TIMEOUT, async () => {
+for (const engine of ENGINES) {
+for (const {name, screen: described, asDesktop} of SCREENS) {
+  const screen = screenIn(engine, described);
+  const device = {name, screen, asDesktop};
+  const touchless = described.hasTouch && !screen.hasTouch;
+  test(`${engine}: ${device.name}: the whole game on screen; a tap or click is one press on the ` +
+       'pixel under it, a double one press; installable; starts again with no network',
+       {...TIMEOUT, skip: cannotShow(engine, described)}, async (t) => {
     const server = await startServer();
-    const browser = await launchBrowser(device.screen);
+    const browser = await launchBrowser(device.screen, {engine});
     try {
+      if (touchless) t.diagnostic(`pressed with the mouse: ${cannot(engine, 'touch')}`);
       // Every draw 1: a board of size-1 drops.
       const {page, errors} = await openGame(browser.context, server.url, '1');
       await assertWholeGameOnScreen(page, device);
@@ -192,12 +226,13 @@ for (const device of SCREENS) {
       // tile covers x = 1 to 61 and the next, which lies on top, starts at x = 61.
       const tile7 = await tilePixels(page, 7);
       const tile8 = await tilePixels(page, 8);
-      await input.press(60.5, 90, start);
+      const [beforeEdge, afterEdge] = await edgeSides(page, engine, 61);
+      await input.press(beforeEdge, 90, start);
       assert.equal(await water(page), 9);
       assert.deepEqual((await cells(page)).slice(6, 8), [2, 1]);
       assert.notDeepEqual(await tilePixels(page, 7), tile7);
       assert.deepEqual(await tilePixels(page, 8), tile8);
-      await input.press(61.5, 90, start + 1);
+      await input.press(afterEdge, 90, start + 1);
       assert.equal(await water(page), 8);
       assert.deepEqual((await cells(page)).slice(6, 8), [2, 2]);
 
@@ -208,10 +243,13 @@ for (const device of SCREENS) {
       assert.equal(await page.evaluate(() => visualViewport.scale), 1);
       assert.deepEqual(errors, []);
 
-      // Installable: a manifest with the game's name and icons, and a service worker.
-      const cdp = await browser.context.newCDPSession(page);
-      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-
+      await t.test('installable', {skip: cannot(engine, 'install')}, async () => {
+        // A manifest with the game's name and icons, and a service worker.
+        const cdp = await browser.context.newCDPSession(page);
+        assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors,
+                         []);
+      });
+      await t.test('starts again with no network', {skip: cannot(engine, 'offline')}, async () => {
       // No network at all: the server is gone and the browser is offline.
       await serviceWorkerActive(page);
       await server.stop();
@@ -226,19 +264,25 @@ for (const device of SCREENS) {
       // The app's icons are not kept for offline (only installing the page needs them), and the
       // browser may ask for them again for its install check: that load alone may fail.
       assert.deepEqual(errors.filter((error) => !/\/icon-\d+\.png\)$/.test(error)), []);
+      });
     } finally {
       await browser.close();
       await server.stop();
     }
   });
 }
+}
 
-test('screens between a phone and the desktop window show the whole game, scaled down to fit ' +
-     'but never up, and a tap presses the tile under it', TIMEOUT, async () => {
+for (const engine of ENGINES) {
+test(`${engine}: screens between a phone and the desktop window show the whole game, scaled ` +
+     'down to fit but never up, and a tap presses the tile under it',
+     {...TIMEOUT, skip: cannotShow(engine, SCREENS_BETWEEN[0].screen)}, async (t) => {
   const server = await startServer();
+  if (engine !== 'chromium') t.diagnostic(`pressed with the mouse: ${cannot(engine, 'touch')}`);
   try {
-    for (const device of SCREENS_BETWEEN) {
-      const browser = await launchBrowser(device.screen);
+    for (const {name, screen: described, asDesktop} of SCREENS_BETWEEN) {
+      const device = {name, screen: screenIn(engine, described), asDesktop};
+      const browser = await launchBrowser(device.screen, {engine});
       try {
         // Every draw 1: a board of size-1 drops.
         const {page, errors} = await openGame(browser.context, server.url, '1');
@@ -256,8 +300,19 @@ test('screens between a phone and the desktop window show the whole game, scaled
     await server.stop();
   }
 });
+}
 
-test('a phone\'s taps follow the desktop\'s double-click rule, by time and distance', TIMEOUT, async () => {
+for (const engine of ENGINES.filter((e) => e !== 'chromium')) {
+  test(`${engine}: a phone's taps follow the desktop's double-click rule`,
+       {skip: cannot(engine, 'touch')}, () => {});
+  test(`${engine}: a new build replaces the files kept for starting offline`,
+       {skip: cannot(engine, 'offline')}, () => {});
+}
+
+// Chromium's alone: touch, offline and the service worker's cache.
+const inChromium = {...TIMEOUT, skip: ENGINES.includes('chromium') ? false : 'Chromium is not tested'};
+
+test('chromium: a phone\'s taps follow the desktop\'s double-click rule, by time and distance', inChromium, async () => {
   const server = await startServer();
   const device = SCREENS[0];
   const browser = await launchBrowser(device.screen);
@@ -298,7 +353,7 @@ function cacheNameIn(site) {
   return /const CACHE = '([^']+)'/.exec(worker)[1];
 }
 
-test('a new build replaces the files kept for starting offline', TIMEOUT, async () => {
+test('chromium: a new build replaces the files kept for starting offline', inChromium, async () => {
   // A copy of the test site, to build anew in place.
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'vintello-site-'));
   fs.cpSync(siteDir, site, {recursive: true});
