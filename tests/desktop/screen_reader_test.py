@@ -249,6 +249,8 @@ def run(app, after_chain):
             check(f"the press's outcome is shown once as a notification: {outcome}",
                   wait_for(lambda: notifications.heard == [outcome]), f"heard {notifications.heard}")
 
+            keys_under_a_reader(tiles, water)
+
             if after_chain:
                 show_chain(window, tiles, changes)
 
@@ -266,6 +268,35 @@ def run(app, after_chain):
             if check_report.failures:
                 log.seek(0)
                 print("program's output:\n" + log.read().decode(errors="replace"))
+
+
+def focused_tile(tiles):
+    return next((i for i, t in enumerate(tiles) if t.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+
+def keys_under_a_reader(tiles, water):
+    """While a reader listens, the keypad holds its commands (Orca's "where am I" is keypad Enter),
+    and a key that the reader does not claim in time reaches the program anyway: the board leaves
+    the keypad alone. Here no reader claims any key, so every key reaches the program."""
+    subprocess.run(["xdotool", "key", "Tab"], check=False)
+    wait_for(lambda: focused_tile(tiles) is not None)
+    start = focused_tile(tiles)
+    check("Tab puts the focus on a tile", start is not None)
+    if start is None:
+        return
+    spent = water.name
+    # A move with the main keys after the keypad's, so that the keypad's have been handled when
+    # the focus arrives: were keypad Down taken, the focus would end a row lower.
+    across, step = ("Right", 1) if start % 6 < 5 else ("Left", -1)
+    subprocess.run(["xdotool", "key", "KP_Enter", "KP_Down", "KP_Enter", across], check=False)
+    wait_for(lambda: focused_tile(tiles) not in (None, start))
+    moved = focused_tile(tiles)
+    check("the keypad's Enter and Down neither press nor move, the arrow key moves",
+          moved == start + step and water.name == spent,
+          f"focus {start} to {moved}, water {spent} to {water.name}")
+    subprocess.run(["xdotool", "key", "Return"], check=False)
+    check("Return presses the current tile", wait_for(lambda: water.name != spent),
+          f"water {water.name}")
 
 
 def show_chain(window, tiles, changes):
