@@ -94,7 +94,7 @@ void StageWidget::RepaintRing() {
 
 QRect StageWidget::CurrentTileArea() const {
   if (session_ == nullptr) return {};
-  const PixelRect tile = TileArea(session_->stage(), session_->cursorCell());
+  const PixelRect tile = session_->Tile(session_->cursorCell()).drawn;
   return {tile.left, tile.top, tile.width, tile.height};
 }
 
@@ -104,8 +104,8 @@ void StageWidget::Tick() {
   if (session_ != nullptr) session_->Tick(clock_());
 }
 
-void StageWidget::PressObject(ObjectId id) {
-  if (session_ != nullptr) session_->PressObject(id, clock_());
+void StageWidget::PressTile(int cell) {
+  if (session_ != nullptr) session_->PressTile(cell, clock_());
 }
 
 void StageWidget::paintEvent(QPaintEvent* event) {

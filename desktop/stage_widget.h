@@ -30,8 +30,8 @@ class StageWidget final : public QWidget {
   const GameSession* session() const { return session_; }
   std::int64_t now() const { return clock_(); }
 
-  // A press on tile `id` itself, now, as a screen reader's press action makes it.
-  void PressObject(ObjectId id);
+  // A press on the tile of `cell` itself, now, as a screen reader's press action makes it.
+  void PressTile(int cell);
   // Whether this key going down or up is one that the board plays.
   static bool PlaysKey(const QKeyEvent& event);
 

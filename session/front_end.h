@@ -27,8 +27,8 @@ class FrontEnd {
   // changes. An idle board needs nothing.
   virtual void KeepTicking(bool needed) = 0;
   // These cells of the board (1 to 36, rising) hold something else than when the session last
-  // showed its changes; at start the front end reads the board itself. Only a front end that
-  // tells screen readers about the tiles needs this.
+  // showed its changes; at start the front end reads the tiles itself (GameSession::Tile). Only a
+  // front end that tells screen readers about the tiles needs this.
   virtual void ShowCells(std::span<const int> cells) { static_cast<void>(cells); }
   // The board's keyboard cursor is now on `cell` (1 to 36), shown or hidden; told only when
   // either changes. A front end shows it only while the board has the keyboard focus.

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "assets/built_in_pictures.h"
+#include "game/tile_objects.h"
+#include "session/focus_ring.h"
 #include "session/window_description.h"
 
 namespace vintello {
@@ -74,7 +76,7 @@ void GameSession::BindStageEvents() {
   StageEvents& events = stage_->events();
   Game& game = *game_;
   events.物体左键被按下 = [&game, this](std::int32_t id) {
-    announcer_.Pressed(id);
+    if (const std::optional<int> cell = CellOfObject(id)) announcer_.Pressed(*cell);
     game.HandleTilePress(id);
   };
   events.碰撞到物体 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
@@ -95,9 +97,11 @@ void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_
   ShowChanges();
 }
 
-void GameSession::PressObject(ObjectId id, std::int64_t nowMs) {
+void GameSession::PressTile(int cell, std::int64_t nowMs) {
+  // A number off the board is no tile, whatever object might have it.
+  if (cell < 1 || cell > CellCount) return;
   timer_.Now(nowMs);
-  stage_->PressObject(id);
+  stage_->PressObject(TileObject(cell));
   ShowChanges();
 }
 
@@ -121,7 +125,7 @@ void GameSession::KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs) {
     return;
   }
   held = true;
-  PressObject(cursor_.cell(), nowMs);
+  PressTile(cursor_.cell(), nowMs);
 }
 
 void GameSession::KeyUp(BoardKey key) {
@@ -153,12 +157,12 @@ void GameSession::SetFaceColour(Rgb faceColour) {
   ShowChanges();
 }
 
-std::span<const std::uint32_t> GameSession::StagePixels() {
-  return stage_->Pixels();
-}
-
 const std::string& GameSession::Caption(CaptionLabel label) const {
   return captions_->Shown(label);
+}
+
+TileView GameSession::Tile(int cell) const {
+  return {state().Board[cell], TileArea(*stage_, cell)};
 }
 
 void GameSession::ShowChanges() {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "session/focus_ring.h"
 #include "session/game_session.h"
 #include "session/tile_names.h"
 #include "session/window_description.h"
@@ -69,13 +68,14 @@ std::unique_ptr<Page> page;
 
 void NameTilesOnPage(std::span<const int> cells) {
   if (!page || !page->session) return;
-  const Board& board = page->session->state().Board;
-  for (const int cell : cells) vintello_name_tile(cell, TileName(cell, board[cell]).c_str());
+  for (const int cell : cells) {
+    vintello_name_tile(cell, TileName(cell, page->session->Tile(cell).state).c_str());
+  }
 }
 
 void ShowCursorOnPage(int cell, bool shown) {
   if (!page || !page->session) return;
-  const PixelRect tile = TileArea(page->session->stage(), cell);
+  const PixelRect tile = page->session->Tile(cell).drawn;
   vintello_show_cursor(cell, shown ? 1 : 0, tile.left, tile.top, tile.width, tile.height);
 }
 
@@ -204,12 +204,12 @@ EMSCRIPTEN_KEEPALIVE void vintello_close() {
 
 // Read-only values for the page's tests; -1 when no game runs or the cell does not exist.
 EMSCRIPTEN_KEEPALIVE int vintello_object_count() {
-  return page ? page->session->stage().CountObjects() : -1;
+  return page ? page->session->objectCount() : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_cell(int index) {
   if (!page || index < 1 || index > vintello::CellCount) return -1;
-  return static_cast<int>(page->session->state().Board[index]);
+  return static_cast<int>(page->session->Tile(index).state);
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_water() {

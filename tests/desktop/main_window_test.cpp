@@ -162,7 +162,7 @@ void MainWindowTest::captionsAfterCreation() {
   TestWindow w;
   QCOMPARE(LabelNamed(w.window, name.toStdString()).caption(), caption);
   QCOMPARE(w.window.controls().按钮1->text(), Q(FindControl("按钮1")->text));
-  QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
+  QCOMPARE(w.stage().CountObjects(), CellCount);
 }
 
 // Counts the close events that reach a window.
@@ -605,10 +605,10 @@ void MainWindowTest::timerRunsOnlyWhileDropletsMove() {
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
   QVERIFY(w.state->Board[15] == CellState::Cleared);
   QVERIFY2(stage.ticking(), "the burst's droplets move on the timer");
-  QVERIFY(w.window.session().stage().CountObjects() > CellCount);
+  QVERIFY(w.stage().CountObjects() > CellCount);
   w.Settle();
   QVERIFY2(!stage.ticking(), "the timer stops once nothing moves");
-  QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
+  QCOMPARE(w.stage().CountObjects(), CellCount);
 }
 
 // A press's droplets take their first step 25 ms after the press and not before, whether the
@@ -622,7 +622,7 @@ void MainWindowTest::firstStepComes25MsAfterAPressAlsoAfterIdling() {
   w.state->Board[15] = CellState::Drop4;
   w.state->Board[22] = CellState::Drop4;
   w.state->Remaining = 2;
-  const Stage& board = w.window.session().stage();
+  const Stage& board = w.stage();
   for (const int tile : {15, 22}) {
     w.nowMs += 60'000;  // idle: nothing moves, so no timer runs
     QVERIFY(!stage.ticking());
@@ -673,7 +673,7 @@ void MainWindowTest::lateTimerEventStepsADropletOnceAtMost() {
   w.state->Remaining = 1;
   w.nowMs = 1000;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(33));
-  const Stage& board = w.window.session().stage();
+  const Stage& board = w.stage();
   const ObjectId up = board.ObjectIdsInListOrder()[CellCount + 1];  // the fan's second
   const std::int32_t topAtPress = board.GetObjectTop(up);
   // Punctual events until its second step, 50 ms after the press, and on for `sinceStepMs`.
@@ -705,7 +705,7 @@ void MainWindowTest::inputBetweenTimerEventsRunsNoTick() {
   for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop4;
   w.nowMs = 1000;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
-  const Stage& board = w.window.session().stage();
+  const Stage& board = w.stage();
   const std::vector<ObjectId> ids = board.ObjectIdsInListOrder();
   const std::vector<ObjectId> thrown(ids.begin() + CellCount, ids.end());
   QCOMPARE(thrown.size(), std::size_t{4});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/scripted_session.h"
+#include "tests/support/session_parts.h"
 
 namespace vintello {
 
@@ -50,7 +51,8 @@ QString BoardDiffers(const QImage& board, GameSession& session, int ringCell) {
   const int width = session.stageWidth();
   if (board.size() != QSize(width, session.stageHeight())) return "the board has another size";
   const std::span<const std::uint32_t> stage = session.StagePixels();
-  const QRect ring = ringCell != 0 ? TileOnStage(session.stage(), ringCell) : QRect();
+  const QRect ring =
+      ringCell != 0 ? TileOnStage(testing::SessionParts::StageOf(session), ringCell) : QRect();
   const int lines = static_cast<int>(BoardFocusRing.lines.size());
   for (int y = 0; y < board.height(); ++y) {
     for (int x = 0; x < width; ++x) {
@@ -85,6 +87,10 @@ void AddControlRows(const std::function<bool(const ControlDescription&)>& wanted
 
 QWidget& TestWindow::control(std::string_view name) {
   return *window.findChild<QWidget*>(Q(name), Qt::FindDirectChildrenOnly);
+}
+
+Stage& TestWindow::stage() {
+  return testing::SessionParts::StageOf(window.session());
 }
 
 bool TestWindow::ShowActive() {
