@@ -29,7 +29,7 @@ class HighestDraws : public RandomSource {
 // it after every input and tick, as for a window.
 class NullFrontEnd final : public FrontEnd {
  public:
-  void ShowCaption(CaptionLabel, const std::string&) override {}
+  void SetCaption(CaptionLabel, const std::string&) override {}
   void RepaintStage(std::span<const PixelRect>, std::span<const std::uint32_t> pixels) override {
     benchmark::DoNotOptimize(pixels.data());
   }

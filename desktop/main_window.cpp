@@ -90,7 +90,7 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
   widget->setVisible(control.visible);
 }
 
-void MainWindow::ShowCaption(CaptionLabel label, const std::string& text) {
+void MainWindow::SetCaption(CaptionLabel label, const std::string& text) {
   (*controls_.LabelSlot(ControlShowing(label)))->SetCaption(QString::fromStdString(text));
 }
 

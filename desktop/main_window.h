@@ -33,7 +33,7 @@ class MainWindow final : public QWidget, private FrontEnd {
   void CreateControl(const ControlDescription& control, StageWidget::Clock& clock);
 
   // What the session shows (FrontEnd).
-  void ShowCaption(CaptionLabel label, const std::string& text) override;
+  void SetCaption(CaptionLabel label, const std::string& text) override;
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
   void KeepTicking(bool needed) override;

@@ -12,12 +12,9 @@
 
 namespace vintello {
 
-class FrontEnd {
+// The captions come as the game writes them (Captions).
+class FrontEnd : public Captions {
  public:
-  virtual ~FrontEnd() = default;
-
-  // The label's whole caption is now `text` (UTF-8).
-  virtual void ShowCaption(CaptionLabel label, const std::string& text) = 0;
   // These areas of the stage changed. `pixels` is the whole stage, up to date, as 0xFFRRGGBB row
   // by row from the top; it stays valid until the session is next handed something.
   virtual void RepaintStage(std::span<const PixelRect> areas,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cassert>
+#include <string>
 #include <utility>
 
 #include "assets/built_in_pictures.h"
@@ -14,31 +15,24 @@
 
 namespace vintello {
 
-// Keeps every caption that the game writes and passes it on to the front end at once. The
-// creation handler writes all three before the session is built, so none is read unwritten.
+// Passes every caption that the game writes on to the front end, and tells the announcer of those
+// that a listener needs to hear.
 class GameSession::CaptionRelay final : public Captions {
  public:
-  CaptionRelay(FrontEnd& frontEnd, Announcer& announcer)
+  CaptionRelay(Captions& frontEnd, Announcer& announcer)
       : frontEnd_(frontEnd), announcer_(announcer) {}
 
   void SetCaption(CaptionLabel label, const std::string& text) override {
-    Text(label) = text;
-    frontEnd_.ShowCaption(label, text);
+    frontEnd_.SetCaption(label, text);
     // The game writes the level only when it generates a board, and that message only when a
     // press finds no water: what a listener needs to hear.
     if (label == CaptionLabel::标签3) announcer_.LevelStarted();
     if (label == CaptionLabel::标签5 && text == OutOfWaterMessage) announcer_.OutOfWater();
   }
-  const std::string& Shown(CaptionLabel label) const {
-    return texts_[static_cast<std::size_t>(label)];
-  }
 
  private:
-  std::string& Text(CaptionLabel label) { return texts_[static_cast<std::size_t>(label)]; }
-
-  FrontEnd& frontEnd_;
+  Captions& frontEnd_;
   Announcer& announcer_;
-  std::array<std::string, 3> texts_;
 };
 
 namespace {
@@ -155,10 +149,6 @@ void GameSession::AdvanceTo(std::int64_t nowMs) {
 void GameSession::SetFaceColour(Rgb faceColour) {
   stage_->SetBackground(faceColour);
   ShowChanges();
-}
-
-const std::string& GameSession::Caption(CaptionLabel label) const {
-  return captions_->Shown(label);
 }
 
 TileView GameSession::Tile(int cell) const {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 
 #include "game/game.h"
 #include "game/random_source.h"
@@ -86,7 +85,6 @@ class GameSession {
   std::span<const std::uint32_t> StagePixels() const { return stage_->Pixels(); }
   int stageWidth() const { return stage_->width(); }
   int stageHeight() const { return stage_->height(); }
-  const std::string& Caption(CaptionLabel label) const;
   bool ticking() const { return ticking_; }
   // The tile of `cell` (1 to 36) as it is now.
   TileView Tile(int cell) const;

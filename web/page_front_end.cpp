@@ -11,7 +11,7 @@ namespace vintello {
 PageFrontEnd::PageFrontEnd(int stageWidth, int stageHeight, PageSinks sinks)
     : sinks_(std::move(sinks)), canvas_(stageWidth, stageHeight) {}
 
-void PageFrontEnd::ShowCaption(CaptionLabel label, const std::string& text) {
+void PageFrontEnd::SetCaption(CaptionLabel label, const std::string& text) {
   if (sinks_.showCaption) sinks_.showCaption(DescriptionOf(ControlShowing(label)).name, text);
 }
 

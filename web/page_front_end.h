@@ -32,7 +32,7 @@ class PageFrontEnd final : public FrontEnd {
  public:
   PageFrontEnd(int stageWidth, int stageHeight, PageSinks sinks);
 
-  void ShowCaption(CaptionLabel label, const std::string& text) override;
+  void SetCaption(CaptionLabel label, const std::string& text) override;
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
   // The page asks for frames while GameSession::ticking() says so, after every input and frame.

@@ -44,9 +44,6 @@ TEST(GameSession, StartShowsTheFirstCaptionsAndTheWholeStageAndNeedsNoTicks) {
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签1], "10");
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签5], CreditLine);
-  for (const CaptionLabel label : {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
-    EXPECT_EQ(game.session.Caption(label), game.frontEnd[label]);
-  }
   // The stage's first drawing covers all of it.
   std::int64_t area = 0;
   for (const PixelRect& r : game.frontEnd.repainted) area += std::int64_t{r.width} * r.height;
@@ -55,15 +52,14 @@ TEST(GameSession, StartShowsTheFirstCaptionsAndTheWholeStageAndNeedsNoTicks) {
   EXPECT_FALSE(game.session.ticking());
 }
 
-TEST(GameSession, CaptionsBeforeTheFirstLevelAreTheWindowsOwn) {
-  // What the session reports for a label before the game writes it: the described text.
+TEST(GameSession, CreationShowsEachCaptionOnce) {
   struct NoDraws : RandomSource {
     void Reseed() override {}
     std::int32_t Draw(std::int32_t low, std::int32_t) override { return low; }
   };
   testing::TestSession<> game(SessionSetup{kFace, std::make_unique<NoDraws>(), 0});
-  // The creation handler wrote all three; the texts agree with what the front end was shown.
-  EXPECT_EQ(game.session.Caption(CaptionLabel::标签3), "1");
+  // The creation handler wrote all three, each once.
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");
   EXPECT_EQ(game.frontEnd.captionsShown, 3);
 }
 
