@@ -15,6 +15,10 @@ void PageFrontEnd::SetCaption(CaptionLabel label, const std::string& text) {
   if (sinks_.showCaption) sinks_.showCaption(DescriptionOf(ControlShowing(label)).name, text);
 }
 
+void PageFrontEnd::KeepTicking(bool needed) {
+  if (sinks_.keepTicking) sinks_.keepTicking(needed);
+}
+
 void PageFrontEnd::ShowCells(std::span<const int> cells) {
   if (sinks_.showCells) sinks_.showCells(cells);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's entry points into the game: start, presses, keys and focus, 按钮1, the clock, the
 // canvas pixels, closing, and a few read-only values for the page's tests. Captions go out to the
-// page's labels; tiles' names, the keyboard cursor and announcements to its screen-reader parts.
+// page's labels, whether the game needs frames to its clock, and tiles' names, the keyboard cursor
+// and announcements to its screen-reader parts.
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -26,6 +27,9 @@
 EM_JS(void, vintello_show_caption, (const char* name, const char* text),
       { Module["showCaption"](UTF8ToString(name), UTF8ToString(text)); });
 
+// The page asks for animation frames while `needed`, and for none once it is not.
+EM_JS(void, vintello_keep_ticking, (int needed), { Module["keepTicking"](Boolean(needed)); });
+
 // The tile of `cell` is now called `name` (UTF-8).
 EM_JS(void, vintello_name_tile, (int cell, const char* name),
       { Module["nameTile"](cell, UTF8ToString(name)); });
@@ -46,6 +50,10 @@ void ShowCaptionOnPage(std::string_view name, const std::string& text) {
   vintello_show_caption(std::string(name).c_str(), text.c_str());
 }
 
+void KeepTickingOnPage(bool needed) {
+  vintello_keep_ticking(needed ? 1 : 0);
+}
+
 // These read the session, which the page below holds.
 void NameTilesOnPage(std::span<const int> cells);
 void ShowCursorOnPage(int cell, bool shown);
@@ -58,7 +66,8 @@ void AnnounceOnPage(const std::string& text) {
 struct Page {
   explicit Page(int stageWidth, int stageHeight)
       : frontEnd(stageWidth, stageHeight,
-                 PageSinks{ShowCaptionOnPage, NameTilesOnPage, ShowCursorOnPage, AnnounceOnPage}) {}
+                 PageSinks{ShowCaptionOnPage, KeepTickingOnPage, NameTilesOnPage, ShowCursorOnPage,
+                           AnnounceOnPage}) {}
   PageFrontEnd frontEnd;
   std::unique_ptr<GameSession> session;
   std::vector<std::int32_t> changed;  // left, top, width, height of each area taken last
@@ -163,12 +172,10 @@ EMSCRIPTEN_KEEPALIVE void vintello_restart(double nowMs) {
 }
 
 // One animation frame, which stands in for the 5 ms timer that a page lacks: it runs the ticks
-// that fell due since the last frame. Returns 1 while anything on the stage still moves, so the
-// page keeps asking for frames.
-EMSCRIPTEN_KEEPALIVE int vintello_tick(double nowMs) {
-  if (!page) return 0;
-  page->session->AdvanceTo(vintello::Ms(nowMs));
-  return page->session->ticking() ? 1 : 0;
+// that fell due since the last frame. The page asks for frames while the game says that it needs
+// them (vintello_keep_ticking).
+EMSCRIPTEN_KEEPALIVE void vintello_tick(double nowMs) {
+  if (page) page->session->AdvanceTo(vintello::Ms(nowMs));
 }
 
 // The canvas bytes are already up to date; returns how many areas changed since the last call.

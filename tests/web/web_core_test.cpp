@@ -184,18 +184,20 @@ using testing::TileMiddleX;
 using testing::TileMiddleY;
 constexpr Rgb kFace = testing::kFaceColour;
 
-// What the page's sinks were told: the captions, by label name; the rest is the page's own
-// business.
+// What the page's sinks were told: the captions, by label name, and each change of whether the
+// page needs frames; the rest is the page's own business.
 struct PageTold {
   PageSinks Sinks() {
     PageSinks sinks;
     sinks.showCaption = [this](std::string_view name, const std::string& text) {
       captions[std::string(name)] = text;
     };
+    sinks.keepTicking = [this](bool needed) { framesNeeded.push_back(needed); };
     return sinks;
   }
 
   std::map<std::string, std::string> captions;
+  std::vector<bool> framesNeeded;
 };
 
 // A page's game: the session, and the front end it shows the canvas and captions to. Every
@@ -226,6 +228,7 @@ TEST(PageFrontEnd, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
   EXPECT_EQ(page.captions["标签3"], "1");
   EXPECT_EQ(page.captions["标签5"], std::string(CreditLine));
   EXPECT_EQ(page.stage().CountObjects(), 36);
+  EXPECT_TRUE(page.framesNeeded.empty()) << "an idle board asks for no frames";
   const std::vector<PixelRect> changed = page.TakeChangedAreas();
   ASSERT_FALSE(changed.empty());
   // Column 0 belongs to no tile: the face colour; every tile shows a picture over it.
@@ -258,6 +261,7 @@ TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
   EXPECT_NE(page.CanvasPixelAt(TileMiddleX(8) + 5, TileMiddleY(8) - 5), before);
   page.session.AdvanceTo(2100);
   EXPECT_FALSE(page.session.ticking());
+  EXPECT_TRUE(page.framesNeeded.empty()) << "a drop that grows throws no droplets";
 }
 
 TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
@@ -267,10 +271,14 @@ TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
   EXPECT_EQ(page.state->Board[8], CellState::Cleared);
   EXPECT_EQ(page.stage().CountObjects(), 36 + 4);
   EXPECT_TRUE(page.session.ticking());
+  ASSERT_EQ(page.framesNeeded, std::vector<bool>{true}) << "the press asks for frames";
+  // As the page does: a frame, and another while the game last said that it needs them.
   std::int64_t now = 2000;
   int frames = 0;
-  for (; page.session.ticking() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
+  for (; page.framesNeeded.back() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
   EXPECT_LT(frames, 10'000) << "droplets never stopped";
+  EXPECT_EQ(page.framesNeeded, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(page.session.ticking());
   EXPECT_EQ(page.stage().CountObjects(), 36);
   // Every area the droplets crossed reached the canvas: it shows the stage as it now stands.
   const std::span<const std::uint32_t> stage = page.session.StagePixels();
