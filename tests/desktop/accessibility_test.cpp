@@ -377,7 +377,7 @@ void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
   QCOMPARE(w.Water(), 2);
   QCOMPARE(tiles[8 - 1]->text(QAccessible::Name), QString("第 2 行第 2 列：已清除"));
   QCOMPARE(tiles[9 - 1]->text(QAccessible::Name), QString("第 2 行第 3 列：水滴 4，满"));
-  QVERIFY(w.window.controls().动画框1->ticking());
+  QVERIFY(w.window.ticking());
   QCOMPARE(w.Board().childCount(), CellCount);
   w.Settle();
   QCOMPARE(tiles[9 - 1]->text(QAccessible::Name), QString("第 2 行第 3 列：已清除"));

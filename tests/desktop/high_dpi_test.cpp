@@ -110,7 +110,7 @@ void HighDpiTest::stagePixelsBecomeExactBlocks() {
   QTest::mouseClick(w.window.controls().动画框1, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
   for (int tick = 0; tick < 6; ++tick) {
     w.nowMs += 25;
-    w.window.controls().动画框1->Tick();
+    w.window.Tick();
   }
   QVERIFY2(w.stage().CountObjects() > CellCount, "droplets are on their way");
 

@@ -100,10 +100,9 @@ bool TestWindow::ShowActive() {
 }
 
 void TestWindow::Settle() {
-  StageWidget& stage = *window.controls().动画框1;
-  for (int tick = 0; tick < 60'000 / StageTimer::TickIntervalMs && stage.ticking(); ++tick) {
+  for (int tick = 0; tick < 60'000 / StageTimer::TickIntervalMs && window.ticking(); ++tick) {
     nowMs += StageTimer::TickIntervalMs;
-    stage.Tick();
+    window.Tick();
   }
 }
 

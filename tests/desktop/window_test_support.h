@@ -57,7 +57,7 @@ struct TestWindow {
   // The session's stage.
   Stage& stage();
   bool ShowActive();
-  // Runs the stage's timer until nothing moves. Droplets cross the 362-pixel stage at 10 pixels
+  // Runs the window's timer until nothing moves. Droplets cross the 362-pixel stage at 10 pixels
   // per 25 ms; chains end sooner than a minute.
   void Settle();
 };
