@@ -10,6 +10,7 @@
 #include "assets/built_in_pictures.h"
 #include "session/game_session.h"
 #include "session/window_description.h"
+#include "tests/support/scripted_session.h"
 
 namespace vintello {
 namespace {
@@ -28,7 +29,7 @@ class HighestDraws : public RandomSource {
 // it after every input and tick, as for a window.
 class NullFrontEnd final : public FrontEnd {
  public:
-  void ShowCaption(CaptionLabel, const std::string&) override {}
+  void SetCaption(CaptionLabel, const std::string&) override {}
   void RepaintStage(std::span<const PixelRect>, std::span<const std::uint32_t> pixels) override {
     benchmark::DoNotOptimize(pixels.data());
   }
@@ -36,11 +37,8 @@ class NullFrontEnd final : public FrontEnd {
 };
 
 // A started game, as the program has it.
-struct Table {
-  Table() : session(*state, frontEnd, SessionSetup{Face, std::make_unique<HighestDraws>(), 0}) {}
-
-  Stage& stage() { return session.stage(); }
-  Game& game() { return session.game(); }
+struct Table : testing::TestSession<NullFrontEnd> {
+  Table() : TestSession(SessionSetup{Face, std::make_unique<HighestDraws>(), 0}) {}
 
   // Everything that a running program has seen once: the empty tile's picture, which the
   // board of full drops does not show at start, and a droplet in each direction. Shown
@@ -63,10 +61,6 @@ struct Table {
     for (const PixelRect& r : stage().TakeDirtyRects()) area += std::int64_t{r.width} * r.height;
     return area;
   }
-
-  std::unique_ptr<GameState> state = MakeGameState();
-  NullFrontEnd frontEnd;
-  GameSession session;
 };
 
 double WallSeconds() {

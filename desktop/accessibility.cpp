@@ -115,7 +115,7 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
 
   QString text(QAccessible::Text kind) const override {
     if (kind != QAccessible::Name || !isValid()) return {};
-    return QString::fromStdString(TileName(cell_, board_->session()->state().Board[cell_]));
+    return QString::fromStdString(TileName(cell_, board_->session()->Tile(cell_).state));
   }
   void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
   QAccessible::Role role() const override { return QAccessible::Button; }
@@ -135,11 +135,9 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
   // Where the tile's picture is drawn, cut at the stage's edges, on the screen.
   QRect rect() const override {
     if (!isValid()) return {};
-    const std::optional<ObjectView> tile = board_->session()->stage().View(cell_);
-    if (!tile || tile->shown == nullptr) return {};
-    const QRect onStage = QRect(static_cast<int>(tile->left), static_cast<int>(tile->top),
-                                tile->shown->width, tile->shown->height) &
-                          board_->rect();
+    const PixelRect drawn = board_->session()->Tile(cell_).drawn;
+    const QRect onStage = QRect(drawn.left, drawn.top, drawn.width, drawn.height) & board_->rect();
+    if (onStage.isEmpty()) return {};
     return {board_->mapToGlobal(onStage.topLeft()), onStage.size()};
   }
 
@@ -150,7 +148,7 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
   QStringList actionNames() const override { return {pressAction()}; }
   // One action is one press: no second press ever makes a double-click of it.
   void doAction(const QString& actionName) override {
-    if (actionName == pressAction() && isValid()) board_->PressObject(cell_);
+    if (actionName == pressAction() && isValid()) board_->PressTile(cell_);
   }
   QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The main window and the binding of its controls to the game.
+// The main window, the binding of its controls to the game, and the stage's clock and timer.
 #include "desktop/main_window.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QShortcut>
 
 #include <chrono>
+#include <utility>
 
 #include "desktop/accessibility.h"
 #include "desktop/program_icon.h"
@@ -24,18 +26,18 @@ Rgb FaceColour(const QWidget& widget) {
 
 }  // namespace
 
-MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
-                       std::unique_ptr<RandomSource> random)
+MainWindow::MainWindow(GameState& state, Clock clock, std::unique_ptr<RandomSource> random)
     : QWidget(nullptr,
               // A title bar with the system menu and the close button only: no minimise, no
               // maximise, and a size that the user cannot change.
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      clock_(std::move(clock)) {
   setWindowTitle(QString::fromUtf8(MainWindowDescription.caption));
   setWindowIcon(ProgramIcon());
   KeepOuterFrame(*this);
 
-  for (const ControlDescription& control : MainWindowControls) CreateControl(control, clock);
+  for (const ControlDescription& control : MainWindowControls) CreateControl(control);
 
   // Esc closes the window whichever control has the focus, or none; with Ctrl, Shift or Alt
   // held it is another key sequence and does nothing.
@@ -45,16 +47,20 @@ MainWindow::MainWindow(GameState& state, StageWidget::Clock clock,
 
   DescribeForScreenReaders(controls_);
 
+  // The stage's timer, which runs only while the session says that it needs ticks.
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(static_cast<int>(StageTimer::TickIntervalMs));
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+
   // The session's creation is the window's creation event: every control exists, and no input
   // can reach them before the event loop.
-  StageWidget& stage = *controls_.动画框1;
   if (!random) random = std::make_unique<TickSeededRandom>(SystemTickCountMs);
-  session_ = std::make_unique<GameSession>(
-      state, static_cast<FrontEnd&>(*this),
-      SessionSetup{FaceColour(*this), std::move(random), stage.now()});
-  stage.Attach(*session_);
+  session_ =
+      std::make_unique<GameSession>(state, static_cast<FrontEnd&>(*this),
+                                    SessionSetup{FaceColour(*this), std::move(random), clock_()});
+  controls_.动画框1->Attach(*session_, *this);
   QObject::connect(controls_.按钮1, &QPushButton::clicked, this,
-                   [this] { session_->ClickRestart(controls_.动画框1->now()); });
+                   [this] { session_->ClickRestart(clock_()); });
 }
 
 MainWindow::~MainWindow() {
@@ -62,7 +68,7 @@ MainWindow::~MainWindow() {
   controls_.动画框1->Detach();
 }
 
-void MainWindow::CreateControl(const ControlDescription& control, StageWidget::Clock& clock) {
+void MainWindow::CreateControl(const ControlDescription& control) {
   QWidget* widget = nullptr;
   switch (control.kind) {
     case ControlKind::Label:
@@ -79,7 +85,7 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
       // A template only: the session makes it, and it is never a widget.
       return;
     case ControlKind::AnimationBox:
-      controls_.动画框1 = new StageWidget(std::move(clock), this);
+      controls_.动画框1 = new StageWidget(this);
       widget = controls_.动画框1;
       break;
   }
@@ -90,7 +96,7 @@ void MainWindow::CreateControl(const ControlDescription& control, StageWidget::C
   widget->setVisible(control.visible);
 }
 
-void MainWindow::ShowCaption(CaptionLabel label, const std::string& text) {
+void MainWindow::SetCaption(CaptionLabel label, const std::string& text) {
   (*controls_.LabelSlot(ControlShowing(label)))->SetCaption(QString::fromStdString(text));
 }
 
@@ -101,7 +107,17 @@ void MainWindow::RepaintStage(std::span<const PixelRect> areas,
 }
 
 void MainWindow::KeepTicking(bool needed) {
-  controls_.动画框1->KeepTicking(needed);
+  if (needed) {
+    if (!timer_.isActive()) timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
+void MainWindow::Tick() {
+  // Qt delivers one event for a timer that came late, so however long the program was held up,
+  // the droplets take one step at most: they slow down rather than jump.
+  session_->Tick(clock_());
 }
 
 void MainWindow::ShowCells(std::span<const int> cells) {
@@ -119,6 +135,30 @@ void MainWindow::Announce(const std::string& text) {
   AnnounceToScreenReaders(*this, QString::fromStdString(text));
 }
 
+void MainWindow::PressAt(int x, int y, bool secondPressOfDoubleClick) {
+  session_->Press(x, y, secondPressOfDoubleClick, clock_());
+}
+
+void MainWindow::PressTile(int cell) {
+  session_->PressTile(cell, clock_());
+}
+
+void MainWindow::KeyDown(BoardKey key, bool autoRepeat) {
+  session_->KeyDown(key, autoRepeat, clock_());
+}
+
+void MainWindow::KeyUp(BoardKey key) {
+  session_->KeyUp(key);
+}
+
+void MainWindow::FocusFromKeyboard() {
+  session_->FocusFromKeyboard();
+}
+
+void MainWindow::FocusLost() {
+  session_->FocusLost();
+}
+
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
@@ -130,6 +170,12 @@ bool MainWindow::event(QEvent* event) {
       break;
   }
   return handled;
+}
+
+Clock MonotonicClock() {
+  QElapsedTimer started;
+  started.start();
+  return [started] { return static_cast<std::int64_t>(started.elapsed()); };
 }
 
 std::uint32_t SystemTickCountMs() {

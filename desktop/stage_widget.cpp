@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Painting, presses, keys and the timer of 动画框1.
+// Painting, presses and keys of 动画框1.
 #include "desktop/stage_widget.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,7 +11,6 @@
 #include <QPainter>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include "session/focus_ring.h"
 
@@ -63,23 +61,22 @@ std::optional<BoardKey> PlayedKey(const QKeyEvent& event) {
 
 }  // namespace
 
-StageWidget::StageWidget(Clock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
+StageWidget::StageWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(static_cast<int>(StageTimer::TickIntervalMs));
-  QObject::connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+}
+
+void StageWidget::Attach(const GameSession& session, BoardInput& input) {
+  session_ = &session;
+  input_ = &input;
+}
+
+void StageWidget::Detach() {
+  session_ = nullptr;
+  input_ = nullptr;
 }
 
 void StageWidget::Repaint(std::span<const PixelRect> areas) {
   for (const PixelRect& r : areas) update(r.left, r.top, r.width, r.height);
-}
-
-void StageWidget::KeepTicking(bool needed) {
-  if (needed) {
-    if (!timer_.isActive()) timer_.start();
-  } else {
-    timer_.stop();
-  }
 }
 
 void StageWidget::ShowCursor() {
@@ -101,18 +98,12 @@ void StageWidget::RepaintRing() {
 
 QRect StageWidget::CurrentTileArea() const {
   if (session_ == nullptr) return {};
-  const PixelRect tile = TileArea(session_->stage(), session_->cursorCell());
+  const PixelRect tile = session_->Tile(session_->cursorCell()).drawn;
   return {tile.left, tile.top, tile.width, tile.height};
 }
 
-void StageWidget::Tick() {
-  // Qt delivers one event for a timer that came late, so however long the program was held up,
-  // the droplets take one step at most: they slow down rather than jump.
-  if (session_ != nullptr) session_->Tick(clock_());
-}
-
-void StageWidget::PressObject(ObjectId id) {
-  if (session_ != nullptr) session_->PressObject(id, clock_());
+void StageWidget::PressTile(int cell) {
+  if (input_ != nullptr) input_->PressTile(cell);
 }
 
 void StageWidget::paintEvent(QPaintEvent* event) {
@@ -165,11 +156,11 @@ void StageWidget::keyPressEvent(QKeyEvent* event) {
   lastRelease_ = {};
   const std::optional<BoardKey> key = PlayedKey(*event);
   // Tab, Esc and every other key go on to the window.
-  if (!key || session_ == nullptr) {
+  if (!key || input_ == nullptr) {
     event->ignore();
     return;
   }
-  session_->KeyDown(*key, repeat, clock_());
+  input_->KeyDown(*key, repeat);
 }
 
 void StageWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -179,40 +170,34 @@ void StageWidget::keyReleaseEvent(QKeyEvent* event) {
   lastRelease_ = {event->key(), event->timestamp()};
   const std::optional<BoardKey> key =
       BoardKeyOf(*event, event->modifiers().testFlag(Qt::ControlModifier));
-  if (!key || session_ == nullptr) {
+  if (!key || input_ == nullptr) {
     event->ignore();
     return;
   }
-  if (!event->isAutoRepeat()) session_->KeyUp(*key);
+  if (!event->isAutoRepeat()) input_->KeyUp(*key);
 }
 
 void StageWidget::focusInEvent(QFocusEvent* event) {
   const bool fromKeyboard =
       event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-  if (fromKeyboard && session_ != nullptr) session_->FocusFromKeyboard();
+  if (fromKeyboard && input_ != nullptr) input_->FocusFromKeyboard();
   // The ring shows only while the board has the focus, whether or not the cursor changed.
   RepaintRing();
 }
 
 void StageWidget::focusOutEvent(QFocusEvent* /*event*/) {
   lastRelease_ = {};
-  if (session_ != nullptr) session_->FocusLost();
+  if (input_ != nullptr) input_->FocusLost();
   RepaintRing();
 }
 
 void StageWidget::Press(QMouseEvent* event, bool secondPressOfDoubleClick) {
-  if (event->button() != Qt::LeftButton || session_ == nullptr) return;
+  if (event->button() != Qt::LeftButton || input_ == nullptr) return;
   // On a screen with more than one physical pixel per logical one the point can fall between
   // two stage pixels; it lies in the one to its left and above, so it is cut, never rounded.
   const QPointF at = event->position();
-  session_->Press(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
-                  secondPressOfDoubleClick, clock_());
-}
-
-StageWidget::Clock MonotonicClock() {
-  QElapsedTimer started;
-  started.start();
-  return [started] { return static_cast<std::int64_t>(started.elapsed()); };
+  input_->PressAt(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())),
+                  secondPressOfDoubleClick);
 }
 
 }  // namespace vintello

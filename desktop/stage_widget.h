@@ -1,48 +1,55 @@
 // SPDX-License-Identifier: MIT
-// 动画框1 on screen: shows the session's stage 1:1, hands it the left-button presses and the
-// board's keys, and runs its timer while anything on it moves.
+// 动画框1 on screen: shows the session's stage 1:1 with the keyboard's ring over it, and hands
+// the left-button presses, the board's keys and its focus to the window, which plays the session.
 #pragma once
 
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
-#include <cstdint>
-#include <functional>
 #include <span>
 
 #include "session/game_session.h"
 
 namespace vintello {
 
+// What the player does on the board, as the board hands it on: the one that plays the session
+// adds the time and passes it to the session.
+class BoardInput {
+ public:
+  // A left-button press at stage pixel (x, y).
+  virtual void PressAt(int x, int y, bool secondPressOfDoubleClick) = 0;
+  // A press on the tile of `cell` itself, as a screen reader's press action makes it.
+  virtual void PressTile(int cell) = 0;
+  virtual void KeyDown(BoardKey key, bool autoRepeat) = 0;
+  virtual void KeyUp(BoardKey key) = 0;
+  virtual void FocusFromKeyboard() = 0;
+  virtual void FocusLost() = 0;
+
+ protected:
+  ~BoardInput() = default;
+};
+
 class StageWidget final : public QWidget {
  public:
-  // Milliseconds on a clock that never goes backwards.
-  using Clock = std::function<std::int64_t()>;
+  explicit StageWidget(QWidget* parent);
 
-  StageWidget(Clock clock, QWidget* parent);
-
-  // The session whose stage this shows and plays; set once, before the widget is shown.
-  void Attach(GameSession& session) { session_ = &session; }
+  // The session whose stage this shows, and where its input goes; set once, before the widget is
+  // shown.
+  void Attach(const GameSession& session, BoardInput& input);
   // The session is going away before the widget: focus changes while the window takes its
   // children down must not reach it.
-  void Detach() { session_ = nullptr; }
+  void Detach();
   // Null until Attach.
   const GameSession* session() const { return session_; }
-  std::int64_t now() const { return clock_(); }
 
-  // A press on tile `id` itself, now, as a screen reader's press action makes it.
-  void PressObject(ObjectId id);
+  // A press on the tile of `cell` itself, now, as a screen reader's press action makes it.
+  void PressTile(int cell);
   // Whether this key going down or up is one that the board plays.
   static bool PlaysKey(const QKeyEvent& event);
 
-  // What the session asks of the stage's window (FrontEnd).
+  // What the session changed on the stage.
   void Repaint(std::span<const PixelRect> areas);
-  void KeepTicking(bool needed);
   // The cursor moved, or was shown or hidden: repaints where the ring was and where it is now.
   void ShowCursor();
-  bool ticking() const { return timer_.isActive(); }
-  // One run of the stage's timer.
-  void Tick();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,9 +68,8 @@ class StageWidget final : public QWidget {
   // The current tile as drawn, in the widget's (and the stage's) pixels.
   QRect CurrentTileArea() const;
 
-  GameSession* session_ = nullptr;
-  Clock clock_;
-  QTimer timer_;
+  const GameSession* session_ = nullptr;
+  BoardInput* input_ = nullptr;
   QRect ringArea_;  // where the ring is on screen, or is about to be; empty when it is not
   // The last key that came up, and when: a press at the same time is the key's repeat.
   struct KeyRelease {
@@ -73,8 +79,5 @@ class StageWidget final : public QWidget {
   };
   KeyRelease lastRelease_;
 };
-
-// Milliseconds since this call, from the system's monotonic clock.
-StageWidget::Clock MonotonicClock();
 
 }  // namespace vintello

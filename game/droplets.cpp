@@ -2,6 +2,7 @@
 // Droplets: the fans a burst throws, what a droplet does to the tile it reaches, and the end of
 // a level when the last droplet leaves a cleared board.
 #include "game/game.h"
+#include "game/tile_objects.h"
 
 namespace vintello {
 
@@ -24,9 +25,10 @@ void Game::HandleDropletHit(std::int32_t 碰撞物体标识值, std::int32_t /*�
   const ObjectId tile = 被碰撞物体标识值;
   if (!state_.BoardReady) return;
   // Only tiles have cells; anything else that a droplet could report is not the board's.
-  if (tile < 1 || tile > CellCount) return;
-  const CellState cell = state_.Board[tile];
-  switch (cell) {
+  const std::optional<int> cell = CellOfObject(tile);
+  if (!cell) return;
+  const CellState value = state_.Board[*cell];
+  switch (value) {
     case CellState::Drop4:
       ++state_.BonusCounter;
       if (state_.BonusCounter > BonusPaysAbove) {
@@ -36,7 +38,7 @@ void Game::HandleDropletHit(std::int32_t 碰撞物体标识值, std::int32_t /*�
       }
       --state_.Remaining;
       s_.动画框1.DestroyObject(droplet);
-      SetCell(tile, CellState::Cleared);
+      SetCell(*cell, CellState::Cleared);
       ThrowFan(ChainFan, tile);
       return;
     case CellState::Cleared:
@@ -46,7 +48,7 @@ void Game::HandleDropletHit(std::int32_t 碰撞物体标识值, std::int32_t /*�
     case CellState::Drop2:
     case CellState::Drop3:
       s_.动画框1.DestroyObject(droplet);
-      SetCell(tile, Grown(cell));
+      SetCell(*cell, Grown(value));
       return;
   }
 }
@@ -54,7 +56,7 @@ void Game::HandleDropletHit(std::int32_t 碰撞物体标识值, std::int32_t /*�
 void Game::HandleBoundaryHit(std::int32_t 物体标识值, std::int32_t /*碰撞前横坐标*/,
                              std::int32_t /*碰撞前纵坐标*/, std::int32_t /*边界类型*/) {
   s_.动画框1.DestroyObject(物体标识值);
-  if (state_.Remaining == 0 && s_.动画框1.CountObjects() <= CellCount) NewLevel();
+  if (state_.Remaining == 0 && NoDropletLeft(s_.动画框1)) NewLevel();
 }
 
 }  // namespace vintello

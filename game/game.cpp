@@ -2,7 +2,10 @@
 // Start-up, the board's tile objects and the restart button.
 #include "game/game.h"
 
+#include <cassert>
 #include <utility>
+
+#include "game/tile_objects.h"
 
 namespace vintello {
 
@@ -23,6 +26,7 @@ void Game::HandleMainWindowCreated() {
 void Game::BuildGrid() {
   Stage& stage = s_.动画框1;
   const ObjectId first = stage.CreateObject(nullptr, FirstTileLeft, FirstTileTop, true);
+  assert(first == TileObject(1));
   stage.SetObjectType(first, TileType);
   stage.SetObjectLayer(first, BoardLayer);
   stage.SetCollideAllowed(first, true);
@@ -46,7 +50,7 @@ void Game::HandleRestartClicked() {
 
 void Game::SetCell(int cell, CellState value) {
   state_.Board[cell] = value;
-  s_.动画框1.SetObjectPicture(cell, state_.TilePictures[PictureIndexFor(value)]);
+  s_.动画框1.SetObjectPicture(TileObject(cell), state_.TilePictures[PictureIndexFor(value)]);
 }
 
 void Game::ShowWater() {

@@ -35,7 +35,7 @@ constexpr int PictureIndexFor(CellState cell) {
   return cell == CellState::Cleared ? 1 : static_cast<int>(cell) + 1;
 }
 
-// 36 cells, indexed 1 to 36 like the tile objects that show them.
+// 36 cells, indexed 1 to 36 like the tile objects that show them (see TileObject).
 class Board {
  public:
   CellState& operator[](int cell) { return cells_[Slot(cell)]; }

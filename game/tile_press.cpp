@@ -1,33 +1,35 @@
 // SPDX-License-Identifier: MIT
 // HandleTilePress: the player's only move.
 #include "game/game.h"
+#include "game/tile_objects.h"
 
 namespace vintello {
 
 void Game::HandleTilePress(std::int32_t 物体标识值) {
-  const std::int32_t tile = 物体标识值;
+  const ObjectId tile = 物体标识值;
   // No object, or a droplet: the tile beneath a droplet does not get the press.
-  if (tile <= 0 || tile > CellCount) return;
+  const std::optional<int> cell = CellOfObject(tile);
+  if (!cell) return;
   if (state_.Water == 0) {
     s_.captions.SetCaption(CaptionLabel::标签5, OutOfWaterMessage);
     return;
   }
-  const CellState cell = state_.Board[tile];
-  switch (cell) {
+  const CellState value = state_.Board[*cell];
+  switch (value) {
     case CellState::Blank:
     case CellState::Drop1:
     case CellState::Drop2:
     case CellState::Drop3:
       --state_.Water;
       ShowWater();
-      SetCell(tile, Grown(cell));
+      SetCell(*cell, Grown(value));
       return;
     case CellState::Drop4:
       --state_.Remaining;
       --state_.Water;
       ++state_.BonusCounter;  // a press's burst only brings the next chain bonus nearer
       ShowWater();
-      SetCell(tile, CellState::Cleared);
+      SetCell(*cell, CellState::Cleared);
       ThrowFan(PressFan, tile);
       return;
     case CellState::Cleared:
@@ -35,7 +37,7 @@ void Game::HandleTilePress(std::int32_t 物体标识值) {
         --state_.Water;
         ShowWater();
         ++state_.Remaining;
-        SetCell(tile, CellState::Drop1);
+        SetCell(*cell, CellState::Drop1);
       } else {
         // Every cell is cleared: the press starts the next level for free.
         NewLevel();

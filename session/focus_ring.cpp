@@ -6,10 +6,13 @@
 #include <cmath>
 #include <optional>
 
+#include "game/tile_objects.h"
+
 namespace vintello {
 
-PixelRect TileArea(const Stage& stage, ObjectId cell) {
-  const std::optional<ObjectView> tile = stage.View(cell);
+PixelRect TileArea(const Stage& stage, int cell) {
+  if (cell < 1 || cell > CellCount) return {};
+  const std::optional<ObjectView> tile = stage.View(TileObject(cell));
   if (!tile || tile->shown == nullptr) return {};
   // Tiles stand on whole pixels; a place between two is drawn from the one to its left and above.
   const int left = static_cast<int>(std::floor(tile->left));

@@ -12,7 +12,7 @@ namespace vintello {
 
 // Tile `cell`'s picture as the stage draws it, cut at the stage's edges; empty for a cell that
 // has no tile or no picture.
-PixelRect TileArea(const Stage& stage, ObjectId cell);
+PixelRect TileArea(const Stage& stage, int cell);
 
 // A filled rectangle of the ring.
 struct RingBand {

@@ -12,12 +12,9 @@
 
 namespace vintello {
 
-class FrontEnd {
+// The captions come as the game writes them (Captions).
+class FrontEnd : public Captions {
  public:
-  virtual ~FrontEnd() = default;
-
-  // The label's whole caption is now `text` (UTF-8).
-  virtual void ShowCaption(CaptionLabel label, const std::string& text) = 0;
   // These areas of the stage changed. `pixels` is the whole stage, up to date, as 0xFFRRGGBB row
   // by row from the top; it stays valid until the session is next handed something.
   virtual void RepaintStage(std::span<const PixelRect> areas,
@@ -27,8 +24,8 @@ class FrontEnd {
   // changes. An idle board needs nothing.
   virtual void KeepTicking(bool needed) = 0;
   // These cells of the board (1 to 36, rising) hold something else than when the session last
-  // showed its changes; at start the front end reads the board itself. Only a front end that
-  // tells screen readers about the tiles needs this.
+  // showed its changes; at start the front end reads the tiles itself (GameSession::Tile). Only a
+  // front end that tells screen readers about the tiles needs this.
   virtual void ShowCells(std::span<const int> cells) { static_cast<void>(cells); }
   // The board's keyboard cursor is now on `cell` (1 to 36), shown or hidden; told only when
   // either changes. A front end shows it only while the board has the keyboard focus.

@@ -5,38 +5,34 @@
 
 #include <array>
 #include <cassert>
+#include <string>
 #include <utility>
 
 #include "assets/built_in_pictures.h"
+#include "game/tile_objects.h"
+#include "session/focus_ring.h"
 #include "session/window_description.h"
 
 namespace vintello {
 
-// Keeps every caption that the game writes and passes it on to the front end at once. The
-// creation handler writes all three before the session is built, so none is read unwritten.
+// Passes every caption that the game writes on to the front end, and tells the announcer of those
+// that a listener needs to hear.
 class GameSession::CaptionRelay final : public Captions {
  public:
-  CaptionRelay(FrontEnd& frontEnd, Announcer& announcer)
+  CaptionRelay(Captions& frontEnd, Announcer& announcer)
       : frontEnd_(frontEnd), announcer_(announcer) {}
 
   void SetCaption(CaptionLabel label, const std::string& text) override {
-    Text(label) = text;
-    frontEnd_.ShowCaption(label, text);
+    frontEnd_.SetCaption(label, text);
     // The game writes the level only when it generates a board, and that message only when a
     // press finds no water: what a listener needs to hear.
     if (label == CaptionLabel::标签3) announcer_.LevelStarted();
     if (label == CaptionLabel::标签5 && text == OutOfWaterMessage) announcer_.OutOfWater();
   }
-  const std::string& Shown(CaptionLabel label) const {
-    return texts_[static_cast<std::size_t>(label)];
-  }
 
  private:
-  std::string& Text(CaptionLabel label) { return texts_[static_cast<std::size_t>(label)]; }
-
-  FrontEnd& frontEnd_;
+  Captions& frontEnd_;
   Announcer& announcer_;
-  std::array<std::string, 3> texts_;
 };
 
 namespace {
@@ -74,7 +70,7 @@ void GameSession::BindStageEvents() {
   StageEvents& events = stage_->events();
   Game& game = *game_;
   events.物体左键被按下 = [&game, this](std::int32_t id) {
-    announcer_.Pressed(id);
+    if (const std::optional<int> cell = CellOfObject(id)) announcer_.Pressed(*cell);
     game.HandleTilePress(id);
   };
   events.碰撞到物体 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
@@ -95,9 +91,11 @@ void GameSession::Press(int x, int y, bool secondPressOfDoubleClick, std::int64_
   ShowChanges();
 }
 
-void GameSession::PressObject(ObjectId id, std::int64_t nowMs) {
+void GameSession::PressTile(int cell, std::int64_t nowMs) {
+  // A number off the board is no tile, whatever object might have it.
+  if (cell < 1 || cell > CellCount) return;
   timer_.Now(nowMs);
-  stage_->PressObject(id);
+  stage_->PressObject(TileObject(cell));
   ShowChanges();
 }
 
@@ -121,7 +119,7 @@ void GameSession::KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs) {
     return;
   }
   held = true;
-  PressObject(cursor_.cell(), nowMs);
+  PressTile(cursor_.cell(), nowMs);
 }
 
 void GameSession::KeyUp(BoardKey key) {
@@ -153,12 +151,8 @@ void GameSession::SetFaceColour(Rgb faceColour) {
   ShowChanges();
 }
 
-std::span<const std::uint32_t> GameSession::StagePixels() {
-  return stage_->Pixels();
-}
-
-const std::string& GameSession::Caption(CaptionLabel label) const {
-  return captions_->Shown(label);
+TileView GameSession::Tile(int cell) const {
+  return {state().Board[cell], TileArea(*stage_, cell)};
 }
 
 void GameSession::ShowChanges() {

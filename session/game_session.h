@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 
 #include "game/game.h"
+#include "game/random_source.h"
 #include "pictures/picture.h"
 #include "session/announcer.h"
 #include "session/board_keys.h"
@@ -20,6 +20,16 @@
 #include "stage/stage.h"
 
 namespace vintello {
+
+namespace testing {
+struct SessionParts;
+}
+
+// One tile of the board, as a front end shows it.
+struct TileView {
+  CellState state;  // what its cell holds
+  PixelRect drawn;  // its picture as drawn on the stage, cut at the stage's edges; empty if none
+};
 
 struct SessionSetup {
   Rgb faceColour;                        // the stage's background: the window's face colour
@@ -41,9 +51,10 @@ class GameSession {
   // Input runs no tick: it acts on the stage as the last tick left it.
   // A left-button press at stage pixel (x, y); the second press of a double-click is no press.
   void Press(int x, int y, bool secondPressOfDoubleClick, std::int64_t nowMs);
-  // A press on tile `id` itself, as a screen reader presses it: the same press event as a mouse
-  // press on the tile, even where a droplet flies over it, and never a double-click.
-  void PressObject(ObjectId id, std::int64_t nowMs);
+  // A press on the tile of `cell` (1 to 36) itself, as a screen reader presses it: the same press
+  // event as a mouse press on the tile, even where a droplet flies over it, and never a
+  // double-click. Any other number presses nothing.
+  void PressTile(int cell, std::int64_t nowMs);
   // A click of 按钮1.
   void ClickRestart(std::int64_t nowMs);
   // A key that went down while the board has the keyboard focus; `autoRepeat` when the system
@@ -69,24 +80,27 @@ class GameSession {
   void SetFaceColour(Rgb faceColour);
 
   // What there is to show.
-  std::span<const std::uint32_t> StagePixels();  // width x height, as 0xFFRRGGBB
+  // The whole stage, width x height, as 0xFFRRGGBB; composing what changed first does not change
+  // what is shown.
+  std::span<const std::uint32_t> StagePixels() const { return stage_->Pixels(); }
   int stageWidth() const { return stage_->width(); }
   int stageHeight() const { return stage_->height(); }
-  const std::string& Caption(CaptionLabel label) const;
   bool ticking() const { return ticking_; }
+  // The tile of `cell` (1 to 36) as it is now.
+  TileView Tile(int cell) const;
   // The board's current tile (1 to 36), and whether to show it: shown once a key has moved or
   // pressed it, hidden by a mouse press until the next key.
   int cursorCell() const { return cursor_.cell(); }
   bool cursorShown() const { return cursorShown_; }
-
-  // The parts, for inspection by tests, benchmarks and screen readers.
+  // How many objects the stage holds: the tiles and the droplets in flight.
+  int objectCount() const { return stage_->CountObjects(); }
+  // The game's state, to read.
   const GameState& state() const { return game_->state(); }
-  GameState& state() { return game_->state(); }
-  Stage& stage() { return *stage_; }
-  const Stage& stage() const { return *stage_; }
-  Game& game() { return *game_; }
 
  private:
+  // Tests and benchmarks reach the stage and the game themselves, to inspect them and to set up
+  // what play would take long to reach.
+  friend struct testing::SessionParts;
   class CaptionRelay;
   void BindStageEvents();
   // Shows the front end what changed since the last time.

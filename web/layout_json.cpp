@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-#include "game/game_state.h"
-#include "game/rules.h"
+#include "session/tile_names.h"
 #include "session/window_description.h"
 
 namespace vintello {
@@ -61,12 +60,13 @@ std::string FocusRingJson() {
   return json + "]}";
 }
 
-// The board as screen readers find it: a grid of rows of tiles.
+// The board as screen readers find it: a grid of rows of tiles, as many as the last tile's row
+// and column.
 std::string BoardJson() {
   return "{\"name\":" + JsonString(BoardReaderTexts.name) +
          ",\"description\":" + JsonString(BoardReaderTexts.description) +
-         ",\"rows\":" + std::to_string(CellCount / TilesPerRow) +
-         ",\"columns\":" + std::to_string(TilesPerRow) + "}";
+         ",\"rows\":" + std::to_string(TileRow(CellCount)) +
+         ",\"columns\":" + std::to_string(TileColumn(CellCount)) + "}";
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
   let spoken = null;  // the polite live region
   let cursor = {cell: 1, shown: false, box: null};
   let running = false;
+  let framesNeeded = false;  // as the game last said: while anything moves
   let frameRequested = false;
 
   function problem(text) {
@@ -467,9 +468,9 @@
   function frame(now) {
     frameRequested = false;
     if (!running) return;
-    const moving = module._vintello_tick(now) !== 0;
+    module._vintello_tick(now);
     drawChangedAreas();
-    if (moving) requestFrame();
+    if (framesNeeded) requestFrame();
   }
 
   function requestFrame() {
@@ -478,11 +479,16 @@
     requestAnimationFrame(frame);
   }
 
-  // After anything acted on the stage: draw what changed and keep the clock going while
-  // something moves.
+  // The game says whether it needs frames whenever that changes, from within the call that
+  // changed it: a press that throws droplets asks for the first frame.
+  function keepTicking(needed) {
+    framesNeeded = needed;
+    if (needed) requestFrame();
+  }
+
+  // After anything acted on the stage: draw what changed.
   function showStageChanges() {
     drawChangedAreas();
-    if (module._vintello_tick(performance.now()) !== 0) requestFrame();
   }
 
   // A page cannot close itself: the window goes and a line says that the game has ended.
@@ -520,7 +526,7 @@
   function createModule() {
     return new Promise((resolve, reject) => {
       createVintello({
-        showCaption, nameTile, showCursor, announce,
+        showCaption, keepTicking, nameTile, showCursor, announce,
         instantiateWasm(imports, receive) {
           instantiateProgram(imports).then(({instance, module}) => receive(instance, module),
                                            reject);

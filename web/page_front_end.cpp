@@ -11,8 +11,12 @@ namespace vintello {
 PageFrontEnd::PageFrontEnd(int stageWidth, int stageHeight, PageSinks sinks)
     : sinks_(std::move(sinks)), canvas_(stageWidth, stageHeight) {}
 
-void PageFrontEnd::ShowCaption(CaptionLabel label, const std::string& text) {
+void PageFrontEnd::SetCaption(CaptionLabel label, const std::string& text) {
   if (sinks_.showCaption) sinks_.showCaption(DescriptionOf(ControlShowing(label)).name, text);
+}
+
+void PageFrontEnd::KeepTicking(bool needed) {
+  if (sinks_.keepTicking) sinks_.keepTicking(needed);
 }
 
 void PageFrontEnd::ShowCells(std::span<const int> cells) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the game session, free of Emscripten so native tests can drive it: keeps the
 // canvas bytes up to date, collects the areas the page must redraw, and passes on to the page the
-// captions, the tiles whose cells changed, the keyboard cursor and what a screen reader should say.
+// captions, whether it needs frames, the tiles whose cells changed, the keyboard cursor and what a
+// screen reader should say.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ namespace vintello {
 struct PageSinks {
   // `text` is now the whole caption of the label called `name` (标签1, 标签3 or 标签5).
   std::function<void(std::string_view name, const std::string& text)> showCaption;
+  // Whether the game needs animation frames from now on: told only when it changes.
+  std::function<void(bool needed)> keepTicking;
   // These cells (1 to 36) hold something else now: their tiles' names changed.
   std::function<void(std::span<const int> cells)> showCells;
   // The board's keyboard cursor is on `cell`, shown or not.
@@ -32,11 +35,11 @@ class PageFrontEnd final : public FrontEnd {
  public:
   PageFrontEnd(int stageWidth, int stageHeight, PageSinks sinks);
 
-  void ShowCaption(CaptionLabel label, const std::string& text) override;
+  void SetCaption(CaptionLabel label, const std::string& text) override;
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
-  // The page asks for frames while GameSession::ticking() says so, after every input and frame.
-  void KeepTicking(bool) override {}
+  // The page asks for animation frames while the game says that it needs them.
+  void KeepTicking(bool needed) override;
   void ShowCells(std::span<const int> cells) override;
   void ShowCursor(int cell, bool shown) override;
   void Announce(const std::string& text) override;

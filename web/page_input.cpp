@@ -15,9 +15,9 @@ void ClickRestartOnPage(GameSession& session, std::int64_t nowMs) {
   session.ClickRestart(nowMs);
 }
 
-void PressTileOnPage(GameSession& session, ObjectId tile, std::int64_t nowMs) {
+void PressTileOnPage(GameSession& session, int cell, std::int64_t nowMs) {
   session.AdvanceTo(nowMs);
-  session.PressObject(tile, nowMs);
+  session.PressTile(cell, nowMs);
 }
 
 void KeyDownOnPage(GameSession& session, BoardKey key, bool autoRepeat, std::int64_t nowMs) {

@@ -14,7 +14,7 @@ namespace vintello {
 void PressOnPage(GameSession& session, int x, int y, bool secondPressOfDoubleClick,
                  std::int64_t nowMs);
 void ClickRestartOnPage(GameSession& session, std::int64_t nowMs);
-void PressTileOnPage(GameSession& session, ObjectId tile, std::int64_t nowMs);
+void PressTileOnPage(GameSession& session, int cell, std::int64_t nowMs);
 void KeyDownOnPage(GameSession& session, BoardKey key, bool autoRepeat, std::int64_t nowMs);
 
 }  // namespace vintello

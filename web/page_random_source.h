@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/random_source.h"
+#include "session/game_session.h"
 
 namespace vintello {
 

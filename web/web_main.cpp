@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's entry points into the game: start, presses, keys and focus, 按钮1, the clock, the
 // canvas pixels, closing, and a few read-only values for the page's tests. Captions go out to the
-// page's labels; tiles' names, the keyboard cursor and announcements to its screen-reader parts.
+// page's labels, whether the game needs frames to its clock, and tiles' names, the keyboard cursor
+// and announcements to its screen-reader parts.
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "session/focus_ring.h"
 #include "session/game_session.h"
 #include "session/tile_names.h"
 #include "session/window_description.h"
@@ -26,6 +26,9 @@
 // Shows `text` (UTF-8) as the whole caption of the label called `name`.
 EM_JS(void, vintello_show_caption, (const char* name, const char* text),
       { Module["showCaption"](UTF8ToString(name), UTF8ToString(text)); });
+
+// The page asks for animation frames while `needed`, and for none once it is not.
+EM_JS(void, vintello_keep_ticking, (int needed), { Module["keepTicking"](Boolean(needed)); });
 
 // The tile of `cell` is now called `name` (UTF-8).
 EM_JS(void, vintello_name_tile, (int cell, const char* name),
@@ -47,6 +50,10 @@ void ShowCaptionOnPage(std::string_view name, const std::string& text) {
   vintello_show_caption(std::string(name).c_str(), text.c_str());
 }
 
+void KeepTickingOnPage(bool needed) {
+  vintello_keep_ticking(needed ? 1 : 0);
+}
+
 // These read the session, which the page below holds.
 void NameTilesOnPage(std::span<const int> cells);
 void ShowCursorOnPage(int cell, bool shown);
@@ -59,7 +66,8 @@ void AnnounceOnPage(const std::string& text) {
 struct Page {
   explicit Page(int stageWidth, int stageHeight)
       : frontEnd(stageWidth, stageHeight,
-                 PageSinks{ShowCaptionOnPage, NameTilesOnPage, ShowCursorOnPage, AnnounceOnPage}) {}
+                 PageSinks{ShowCaptionOnPage, KeepTickingOnPage, NameTilesOnPage, ShowCursorOnPage,
+                           AnnounceOnPage}) {}
   PageFrontEnd frontEnd;
   std::unique_ptr<GameSession> session;
   std::vector<std::int32_t> changed;  // left, top, width, height of each area taken last
@@ -69,13 +77,14 @@ std::unique_ptr<Page> page;
 
 void NameTilesOnPage(std::span<const int> cells) {
   if (!page || !page->session) return;
-  const Board& board = page->session->state().Board;
-  for (const int cell : cells) vintello_name_tile(cell, TileName(cell, board[cell]).c_str());
+  for (const int cell : cells) {
+    vintello_name_tile(cell, TileName(cell, page->session->Tile(cell).state).c_str());
+  }
 }
 
 void ShowCursorOnPage(int cell, bool shown) {
   if (!page || !page->session) return;
-  const PixelRect tile = TileArea(page->session->stage(), cell);
+  const PixelRect tile = page->session->Tile(cell).drawn;
   vintello_show_cursor(cell, shown ? 1 : 0, tile.left, tile.top, tile.width, tile.height);
 }
 
@@ -163,12 +172,10 @@ EMSCRIPTEN_KEEPALIVE void vintello_restart(double nowMs) {
 }
 
 // One animation frame, which stands in for the 5 ms timer that a page lacks: it runs the ticks
-// that fell due since the last frame. Returns 1 while anything on the stage still moves, so the
-// page keeps asking for frames.
-EMSCRIPTEN_KEEPALIVE int vintello_tick(double nowMs) {
-  if (!page) return 0;
-  page->session->AdvanceTo(vintello::Ms(nowMs));
-  return page->session->ticking() ? 1 : 0;
+// that fell due since the last frame. The page asks for frames while the game says that it needs
+// them (vintello_keep_ticking).
+EMSCRIPTEN_KEEPALIVE void vintello_tick(double nowMs) {
+  if (page) page->session->AdvanceTo(vintello::Ms(nowMs));
 }
 
 // The canvas bytes are already up to date; returns how many areas changed since the last call.
@@ -204,12 +211,12 @@ EMSCRIPTEN_KEEPALIVE void vintello_close() {
 
 // Read-only values for the page's tests; -1 when no game runs or the cell does not exist.
 EMSCRIPTEN_KEEPALIVE int vintello_object_count() {
-  return page ? page->session->stage().CountObjects() : -1;
+  return page ? page->session->objectCount() : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_cell(int index) {
   if (!page || index < 1 || index > vintello::CellCount) return -1;
-  return static_cast<int>(page->session->state().Board[index]);
+  return static_cast<int>(page->session->Tile(index).state);
 }
 
 EMSCRIPTEN_KEEPALIVE int vintello_water() {

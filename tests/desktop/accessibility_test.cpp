@@ -278,7 +278,7 @@ void AccessibilityTest::theTilesAreTheBoardsChildrenInBoardOrder() {
 
   // A burst: its droplets fly over the board but are no tiles.
   Press(*board.child(4));  // cell 5 holds a full drop
-  QVERIFY(w.window.session().stage().CountObjects() > CellCount);
+  QVERIFY(w.stage().CountObjects() > CellCount);
   QCOMPARE(board.childCount(), CellCount);
   for (int index = 0; index < CellCount; ++index) {
     QVERIFY(board.child(index)->text(QAccessible::Name).startsWith("第 "));
@@ -305,11 +305,10 @@ void AccessibilityTest::theTileAtAPointIsTheOneAPressThereReaches() {
   w.SetBoard(cells, 10);
   // The tiles show the pictures of their cells, whose sizes differ from cell to cell.
   for (int cell = 1; cell <= CellCount; ++cell) {
-    w.window.session().stage().SetObjectPicture(
-        cell, w.state->TilePictures[PictureIndexFor(w.state->Board[cell])]);
+    w.stage().SetObjectPicture(cell, w.state->TilePictures[PictureIndexFor(w.state->Board[cell])]);
   }
   QAccessibleInterface& board = w.Board();
-  const Stage& stage = w.window.session().stage();
+  const Stage& stage = w.stage();
   const StageWidget& widget = *w.window.controls().动画框1;
   int overlapsSeen = 0;
   for (int y = 0; y < stage.height(); ++y) {
@@ -378,7 +377,7 @@ void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
   QCOMPARE(w.Water(), 2);
   QCOMPARE(tiles[8 - 1]->text(QAccessible::Name), QString("第 2 行第 2 列：已清除"));
   QCOMPARE(tiles[9 - 1]->text(QAccessible::Name), QString("第 2 行第 3 列：水滴 4，满"));
-  QVERIFY(w.window.controls().动画框1->ticking());
+  QVERIFY(w.window.ticking());
   QCOMPARE(w.Board().childCount(), CellCount);
   w.Settle();
   QCOMPARE(tiles[9 - 1]->text(QAccessible::Name), QString("第 2 行第 3 列：已清除"));

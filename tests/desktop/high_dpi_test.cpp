@@ -110,15 +110,15 @@ void HighDpiTest::stagePixelsBecomeExactBlocks() {
   QTest::mouseClick(w.window.controls().动画框1, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
   for (int tick = 0; tick < 6; ++tick) {
     w.nowMs += 25;
-    w.window.controls().动画框1->Tick();
+    w.window.Tick();
   }
-  QVERIFY2(w.window.session().stage().CountObjects() > CellCount, "droplets are on their way");
+  QVERIFY2(w.stage().CountObjects() > CellCount, "droplets are on their way");
 
   const QImage two = w.AtScaleTwo();
   const QImage one = w.AtScaleOne();
-  const std::span<const std::uint32_t> stage = w.window.session().stage().Pixels();
-  const int width = w.window.session().stage().width();
-  for (int y = 0; y < w.window.session().stage().height(); ++y) {
+  const std::span<const std::uint32_t> stage = w.stage().Pixels();
+  const int width = w.stage().width();
+  for (int y = 0; y < w.stage().height(); ++y) {
     for (int x = 0; x < width; ++x) {
       const QRgb pixel = stage[static_cast<std::size_t>(y * width + x)] | 0xFF000000u;
       // At scale 1 the stage is shown as it is ...
@@ -223,7 +223,7 @@ void HighDpiTest::pressesAtLogicalPointsHitTheSameTiles() {
   ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowActive(&w.window));
   w.FillBoardWithSmallDrops();
-  QCOMPARE(w.window.session().stage().ObjectAt(at.x(), at.y()), tile);
+  QCOMPARE(w.stage().ObjectAt(at.x(), at.y()), tile);
   const QPoint inWindow = w.window.controls().动画框1->mapTo(&w.window, at);
   QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
   QCOMPARE(w.GrownCell(), tile);
@@ -249,7 +249,7 @@ void HighDpiTest::pressesBetweenLogicalPixelsHitTheTileUnderThem() {
   ScaledWindow w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.window));
   w.FillBoardWithSmallDrops();
-  Stage& stage = w.window.session().stage();
+  Stage& stage = w.stage();
   const int tile = stage.ObjectAt(stagePixel.x(), stagePixel.y());
   // The row is only worth its place where rounding would land on another object.
   const QPoint rounded = at.toPoint();

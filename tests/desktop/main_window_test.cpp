@@ -162,7 +162,7 @@ void MainWindowTest::captionsAfterCreation() {
   TestWindow w;
   QCOMPARE(LabelNamed(w.window, name.toStdString()).caption(), caption);
   QCOMPARE(w.window.controls().按钮1->text(), Q(FindControl("按钮1")->text));
-  QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
+  QCOMPARE(w.stage().CountObjects(), CellCount);
 }
 
 // Counts the close events that reach a window.
@@ -600,15 +600,15 @@ void MainWindowTest::timerRunsOnlyWhileDropletsMove() {
   TestWindow w;
   QVERIFY(w.ShowActive());
   StageWidget& stage = *w.window.controls().动画框1;
-  QVERIFY2(!stage.ticking(), "an idle board needs no timer");
+  QVERIFY2(!w.window.ticking(), "an idle board needs no timer");
   w.state->Board[15] = CellState::Drop4;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
   QVERIFY(w.state->Board[15] == CellState::Cleared);
-  QVERIFY2(stage.ticking(), "the burst's droplets move on the timer");
-  QVERIFY(w.window.session().stage().CountObjects() > CellCount);
+  QVERIFY2(w.window.ticking(), "the burst's droplets move on the timer");
+  QVERIFY(w.stage().CountObjects() > CellCount);
   w.Settle();
-  QVERIFY2(!stage.ticking(), "the timer stops once nothing moves");
-  QCOMPARE(w.window.session().stage().CountObjects(), CellCount);
+  QVERIFY2(!w.window.ticking(), "the timer stops once nothing moves");
+  QCOMPARE(w.stage().CountObjects(), CellCount);
 }
 
 // A press's droplets take their first step 25 ms after the press and not before, whether the
@@ -622,26 +622,26 @@ void MainWindowTest::firstStepComes25MsAfterAPressAlsoAfterIdling() {
   w.state->Board[15] = CellState::Drop4;
   w.state->Board[22] = CellState::Drop4;
   w.state->Remaining = 2;
-  const Stage& board = w.window.session().stage();
+  const Stage& board = w.stage();
   for (const int tile : {15, 22}) {
     w.nowMs += 60'000;  // idle: nothing moves, so no timer runs
-    QVERIFY(!stage.ticking());
+    QVERIFY(!w.window.ticking());
     const std::int64_t pressedAt = w.nowMs;
     QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(tile));
     QCOMPARE(board.CountObjects(), CellCount + 4);
     const ObjectId up = board.ObjectIdsInListOrder()[CellCount + 1];  // the fan's second
     const std::int32_t topAtPress = board.GetObjectTop(up);
-    // What the widget's timer does every 5 ms.
-    for (w.nowMs = pressedAt + 5; w.nowMs <= pressedAt + 20; w.nowMs += 5) stage.Tick();
+    // What the window's timer does every 5 ms.
+    for (w.nowMs = pressedAt + 5; w.nowMs <= pressedAt + 20; w.nowMs += 5) w.window.Tick();
     QCOMPARE(board.GetObjectTop(up), topAtPress);
     w.nowMs = pressedAt + 25;
-    stage.Tick();
+    w.window.Tick();
     QCOMPARE(board.GetObjectTop(up), topAtPress - 10);
-    while (stage.ticking() && w.nowMs < pressedAt + 60'000) {
+    while (w.window.ticking() && w.nowMs < pressedAt + 60'000) {
       w.nowMs += 5;
-      stage.Tick();
+      w.window.Tick();
     }
-    QVERIFY(!stage.ticking());
+    QVERIFY(!w.window.ticking());
   }
 }
 
@@ -673,17 +673,17 @@ void MainWindowTest::lateTimerEventStepsADropletOnceAtMost() {
   w.state->Remaining = 1;
   w.nowMs = 1000;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(33));
-  const Stage& board = w.window.session().stage();
+  const Stage& board = w.stage();
   const ObjectId up = board.ObjectIdsInListOrder()[CellCount + 1];  // the fan's second
   const std::int32_t topAtPress = board.GetObjectTop(up);
   // Punctual events until its second step, 50 ms after the press, and on for `sinceStepMs`.
   while (w.nowMs < 1050 + sinceStepMs) {
     w.nowMs += StageTimer::TickIntervalMs;
-    stage.Tick();
+    w.window.Tick();
   }
   QCOMPARE(board.GetObjectTop(up), topAtPress - 20);
   w.nowMs += StageTimer::TickIntervalMs + lateMs;
-  stage.Tick();
+  w.window.Tick();
   QCOMPARE(board.GetObjectTop(up), topAtPress - 20 - moved);
 }
 
@@ -705,7 +705,7 @@ void MainWindowTest::inputBetweenTimerEventsRunsNoTick() {
   for (int cell = 1; cell <= CellCount; ++cell) w.state->Board[cell] = CellState::Drop4;
   w.nowMs = 1000;
   QTest::mouseClick(&stage, Qt::LeftButton, Qt::NoModifier, TileMiddle(15));
-  const Stage& board = w.window.session().stage();
+  const Stage& board = w.stage();
   const std::vector<ObjectId> ids = board.ObjectIdsInListOrder();
   const std::vector<ObjectId> thrown(ids.begin() + CellCount, ids.end());
   QCOMPARE(thrown.size(), std::size_t{4});
@@ -735,7 +735,7 @@ void MainWindowTest::inputBetweenTimerEventsRunsNoTick() {
   // The next event: the droplet flying right takes its first step, into tile 16, and bursts it
   // on level 1's board or passes over the tile that the press burst.
   w.nowMs = 1105;
-  stage.Tick();
+  w.window.Tick();
   QCOMPARE(w.state->Board[16], CellState::Cleared);
   if (!restart) QCOMPARE(board.GetObjectLeft(thrown[2]), atBurst[2].x() + 10);
 }

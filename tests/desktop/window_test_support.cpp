@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/scripted_session.h"
+#include "tests/support/session_parts.h"
 
 namespace vintello {
 
@@ -50,7 +51,8 @@ QString BoardDiffers(const QImage& board, GameSession& session, int ringCell) {
   const int width = session.stageWidth();
   if (board.size() != QSize(width, session.stageHeight())) return "the board has another size";
   const std::span<const std::uint32_t> stage = session.StagePixels();
-  const QRect ring = ringCell != 0 ? TileOnStage(session.stage(), ringCell) : QRect();
+  const QRect ring =
+      ringCell != 0 ? TileOnStage(testing::SessionParts::StageOf(session), ringCell) : QRect();
   const int lines = static_cast<int>(BoardFocusRing.lines.size());
   for (int y = 0; y < board.height(); ++y) {
     for (int x = 0; x < width; ++x) {
@@ -87,6 +89,10 @@ QWidget& TestWindow::control(std::string_view name) {
   return *window.findChild<QWidget*>(Q(name), Qt::FindDirectChildrenOnly);
 }
 
+Stage& TestWindow::stage() {
+  return testing::SessionParts::StageOf(window.session());
+}
+
 bool TestWindow::ShowActive() {
   window.show();
   window.activateWindow();
@@ -94,10 +100,9 @@ bool TestWindow::ShowActive() {
 }
 
 void TestWindow::Settle() {
-  StageWidget& stage = *window.controls().动画框1;
-  for (int tick = 0; tick < 60'000 / StageTimer::TickIntervalMs && stage.ticking(); ++tick) {
+  for (int tick = 0; tick < 60'000 / StageTimer::TickIntervalMs && window.ticking(); ++tick) {
     nowMs += StageTimer::TickIntervalMs;
-    stage.Tick();
+    window.Tick();
   }
 }
 

@@ -54,8 +54,10 @@ struct TestWindow {
 
   // The control that the window made for this row of its description.
   QWidget& control(std::string_view name);
+  // The session's stage.
+  Stage& stage();
   bool ShowActive();
-  // Runs the stage's timer until nothing moves. Droplets cross the 362-pixel stage at 10 pixels
+  // Runs the window's timer until nothing moves. Droplets cross the 362-pixel stage at 10 pixels
   // per 25 ms; chains end sooner than a minute.
   void Settle();
 };

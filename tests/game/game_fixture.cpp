@@ -58,7 +58,7 @@ void GameFixture::LogStageEvents() {
 
 void GameFixture::SetWater(std::int32_t water) {
   state_->Water = water;
-  captions_.ShowCaption(CaptionLabel::标签1, std::to_string(water));
+  captions_.SetCaption(CaptionLabel::标签1, std::to_string(water));
 }
 
 void GameFixture::SetBoard(const std::array<CellState, CellCount>& cells) {

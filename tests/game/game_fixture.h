@@ -17,6 +17,7 @@
 #include "session/window_description.h"
 #include "tests/support/recording_front_end.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/session_parts.h"
 
 namespace vintello {
 
@@ -48,9 +49,9 @@ class GameFixture : public ::testing::Test {
   const GameState& state() const { return *state_; }
   // The session's parts; StartUp must have run.
   GameSession& session() { return *session_; }
-  Stage& stage() { return session_->stage(); }
-  const Stage& stage() const { return session_->stage(); }
-  Game& game() { return session_->game(); }
+  Stage& stage() { return SessionParts::StageOf(*session_); }
+  const Stage& stage() const { return SessionParts::StageOf(*session_); }
+  Game& game() { return SessionParts::GameOf(*session_); }
 
   // Sets the water stock and shows it, as the game would.
   void SetWater(std::int32_t water);

@@ -142,7 +142,7 @@ TEST_F(LevelGeneratorTest, EveryCallCountsUpAndReseedsButKeepsTheBonusAndTheDrop
   ASSERT_EQ(random_->reseeds, 1);
   state().BonusCounter = 2;
   game().SpawnDroplet(100, 100, 90);
-  captions_.ShowCaption(CaptionLabel::标签5, OutOfWaterMessage);
+  captions_.SetCaption(CaptionLabel::标签5, OutOfWaterMessage);
 
   game().NewLevel();
   game().NewLevel();

@@ -87,7 +87,7 @@ TEST_F(StartUpTest, RestartMakesLevelOneWithTenWaterAndKeepsTheRest) {
   PressTile(15);  // a burst: BonusCounter 1 and four droplets in flight
   ASSERT_EQ(DropletCount(), 4);
   SetWater(3);
-  captions_.ShowCaption(CaptionLabel::标签5, OutOfWaterMessage);
+  captions_.SetCaption(CaptionLabel::标签5, OutOfWaterMessage);
 
   game().HandleRestartClicked();
 

@@ -80,7 +80,7 @@ class NoWaterTest : public GameFixture {
   void SetUp() override {
     StartUp();
     SetWater(0);
-    captions_.ShowCaption(CaptionLabel::标签1, "0");
+    captions_.SetCaption(CaptionLabel::标签1, "0");
   }
   Snapshot Take() const {
     Snapshot s{{},
@@ -103,7 +103,7 @@ TEST_F(NoWaterTest, APressOnAnyTileOnlyShowsTheMessage) {
        {BoardOf(Drop1, {{Pressed, Blank}, {16, Drop4}, {17, Cleared}}), BoardOf(Cleared)}) {
     SetBoard(board);
     for (ObjectId tile : {Pressed, ObjectId{16}, ObjectId{17}}) {
-      captions_.ShowCaption(CaptionLabel::标签5, std::string(CreditLine));
+      captions_.SetCaption(CaptionLabel::标签5, std::string(CreditLine));
       const Snapshot before = Take();
       PressTile(tile);
       EXPECT_EQ(captions_[CaptionLabel::标签5], OutOfWaterMessage) << "tile " << tile;

@@ -24,9 +24,9 @@ using testing::TileMiddleY;
 using Cursor = RecordingFrontEnd::Cursor;
 
 // A session whose every draw comes from `draws`, over and over, started at 1000 ms.
-struct Played {
+struct Played : testing::TestSession<> {
   explicit Played(std::vector<std::int32_t> draws)
-      : session(*state, frontEnd, testing::RepeatingDraws(std::move(draws), 1000)) {}
+      : TestSession(testing::RepeatingDraws(std::move(draws), 1000)) {}
   void Keys(std::initializer_list<BoardKey> keys) {
     for (const BoardKey key : keys) {
       session.KeyDown(key, false, now);
@@ -42,9 +42,6 @@ struct Played {
     state->Remaining = 0;
   }
 
-  std::unique_ptr<GameState> state = MakeGameState();
-  RecordingFrontEnd frontEnd;
-  GameSession session;
   std::int64_t now = 2000;
 };
 
@@ -115,8 +112,7 @@ TEST(BoardKeys, SpaceAndEnterPressTheCurrentTileAsTheMouseDoes) {
            {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
         EXPECT_EQ(keys.frontEnd[label], mouse.frontEnd[label]);
       }
-      EXPECT_EQ(keys.session.stage().ObjectIdsInListOrder(),
-                mouse.session.stage().ObjectIdsInListOrder());
+      EXPECT_EQ(keys.stage().ObjectIdsInListOrder(), mouse.stage().ObjectIdsInListOrder());
       keys.Settle();
       mouse.Settle();
       for (int cell = 1; cell <= CellCount; ++cell) {
@@ -226,7 +222,7 @@ TEST(BoardKeys, ABoardClearedByItsLastDropletsIsToldWithTheNewLevel) {
   game.ClearEveryCell();
   game.state->Board[15] = CellState::Drop4;
   game.state->Remaining = 1;
-  game.session.PressObject(15, 2000);
+  game.session.PressTile(15, 2000);
   ASSERT_EQ(game.frontEnd.announced, std::vector<std::string>{"已清除，剩余水 9"});
   game.Settle();
   // The droplets crossed cleared tiles only; the level started when the last one left.

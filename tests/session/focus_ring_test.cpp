@@ -68,10 +68,8 @@ TEST(FocusRing, BandsFrameTheTileLineByLine) {
 
 // The tile as the stage draws it: its picture at its place, cut at the stage's edges.
 TEST(FocusRing, TileAreaIsThePictureAsDrawn) {
-  auto state = MakeGameState();
-  testing::RecordingFrontEnd frontEnd;
-  GameSession session(*state, frontEnd, testing::RepeatingDraws({0}, 0));
-  const Stage& stage = session.stage();
+  const testing::TestSession<> game(testing::RepeatingDraws({0}, 0));
+  const Stage& stage = game.stage();
   for (int cell = 1; cell <= CellCount; ++cell) {
     const ObjectView tile = *stage.View(cell);
     const PixelRect area = TileArea(stage, cell);

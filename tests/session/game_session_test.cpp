@@ -29,18 +29,14 @@ using testing::TileMiddleY;
 constexpr Rgb kFace = testing::kFaceColour;
 
 // A session whose every draw comes from `draws`, over and over, started at 1000 ms.
-struct Played {
+struct Played : testing::TestSession<> {
   explicit Played(std::vector<std::int32_t> draws)
-      : session(*state, frontEnd, testing::RepeatingDraws(std::move(draws), 1000)) {}
+      : TestSession(testing::RepeatingDraws(std::move(draws), 1000)) {}
   std::vector<CellState> Cells() const {
     std::vector<CellState> cells;
     for (int cell = 1; cell <= CellCount; ++cell) cells.push_back(state->Board[cell]);
     return cells;
   }
-
-  std::unique_ptr<GameState> state = MakeGameState();
-  RecordingFrontEnd frontEnd;
-  GameSession session;
 };
 
 TEST(GameSession, StartShowsTheFirstCaptionsAndTheWholeStageAndNeedsNoTicks) {
@@ -48,9 +44,6 @@ TEST(GameSession, StartShowsTheFirstCaptionsAndTheWholeStageAndNeedsNoTicks) {
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签1], "10");
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");
   EXPECT_EQ(game.frontEnd[CaptionLabel::标签5], CreditLine);
-  for (const CaptionLabel label : {CaptionLabel::标签1, CaptionLabel::标签3, CaptionLabel::标签5}) {
-    EXPECT_EQ(game.session.Caption(label), game.frontEnd[label]);
-  }
   // The stage's first drawing covers all of it.
   std::int64_t area = 0;
   for (const PixelRect& r : game.frontEnd.repainted) area += std::int64_t{r.width} * r.height;
@@ -59,18 +52,39 @@ TEST(GameSession, StartShowsTheFirstCaptionsAndTheWholeStageAndNeedsNoTicks) {
   EXPECT_FALSE(game.session.ticking());
 }
 
-TEST(GameSession, CaptionsBeforeTheFirstLevelAreTheWindowsOwn) {
-  // What the session reports for a label before the game writes it: the described text.
+TEST(GameSession, CreationShowsEachCaptionOnce) {
   struct NoDraws : RandomSource {
     void Reseed() override {}
     std::int32_t Draw(std::int32_t low, std::int32_t) override { return low; }
   };
-  auto state = MakeGameState();
-  RecordingFrontEnd frontEnd;
-  GameSession session(*state, frontEnd, SessionSetup{kFace, std::make_unique<NoDraws>(), 0});
-  // The creation handler wrote all three; the texts agree with what the front end was shown.
-  EXPECT_EQ(session.Caption(CaptionLabel::标签3), "1");
-  EXPECT_EQ(frontEnd.captionsShown, 3);
+  testing::TestSession<> game(SessionSetup{kFace, std::make_unique<NoDraws>(), 0});
+  // The creation handler wrote all three, each once.
+  EXPECT_EQ(game.frontEnd[CaptionLabel::标签3], "1");
+  EXPECT_EQ(game.frontEnd.captionsShown, 3);
+}
+
+// What a front end reads of each tile: what its cell holds, and where its picture is drawn, which
+// a press there hits, and which follows the picture when it changes.
+TEST(GameSession, EachTileIsItsCellAndItsPictureAsDrawn) {
+  Played game({1});  // every cell a size-1 drop
+  const PixelRect before = game.session.Tile(8).drawn;
+  game.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
+  ASSERT_EQ(game.state->Board[8], CellState::Drop2);
+  EXPECT_NE(game.session.Tile(8).drawn, before) << "a size-2 drop's picture has another size";
+  const Stage& stage = game.stage();
+  for (int cell = 1; cell <= CellCount; ++cell) {
+    SCOPED_TRACE(cell);
+    const TileView tile = game.session.Tile(cell);
+    EXPECT_EQ(tile.state, game.state->Board[cell]);
+    EXPECT_EQ(stage.ObjectAt(TileMiddleX(cell), TileMiddleY(cell)),
+              stage.ObjectAt(tile.drawn.left + tile.drawn.width / 2,
+                             tile.drawn.top + tile.drawn.height / 2));
+    const ObjectView shown = *stage.View(stage.ObjectAt(TileMiddleX(cell), TileMiddleY(cell)));
+    EXPECT_EQ(tile.drawn.left, static_cast<int>(shown.left));
+    EXPECT_EQ(tile.drawn.top, static_cast<int>(shown.top));
+    EXPECT_EQ(tile.drawn.width, std::min(shown.shown->width, stage.width() - tile.drawn.left));
+    EXPECT_EQ(tile.drawn.height, std::min(shown.shown->height, stage.height() - tile.drawn.top));
+  }
 }
 
 TEST(GameSession, EveryInputShowsItsChangesAndTicksRunOnlyWhileDropletsMove) {
@@ -87,7 +101,7 @@ TEST(GameSession, EveryInputShowsItsChangesAndTicksRunOnlyWhileDropletsMove) {
     game.session.AdvanceTo(now += 5);
   }
   EXPECT_EQ(game.frontEnd.keepTicking, (std::vector<bool>{true, false}));
-  EXPECT_EQ(game.session.stage().CountObjects(), CellCount);
+  EXPECT_EQ(game.stage().CountObjects(), CellCount);
 
   // Idle again: time passing shows nothing and asks for nothing.
   game.frontEnd.repainted.clear();
@@ -105,11 +119,11 @@ TEST(GameSession, TheFirstStepOfAPresssDropletsComes25MsAfterThePressEvenAfterId
   game.session.AdvanceTo(50'000);
   game.session.Press(TileMiddleX(15), TileMiddleY(15), false, 90'000);
   const ObjectId up = 38;  // the press fan's second droplet flies up
-  const std::int32_t topAtPress = game.session.stage().GetObjectTop(up);
+  const std::int32_t topAtPress = game.stage().GetObjectTop(up);
   game.session.AdvanceTo(90'020);
-  EXPECT_EQ(game.session.stage().GetObjectTop(up), topAtPress) << "stepped before 25 ms";
+  EXPECT_EQ(game.stage().GetObjectTop(up), topAtPress) << "stepped before 25 ms";
   game.session.AdvanceTo(90'025);
-  EXPECT_EQ(game.session.stage().GetObjectTop(up), topAtPress - 10);
+  EXPECT_EQ(game.stage().GetObjectTop(up), topAtPress - 10);
 }
 
 // Each event of the front end's timer is one tick, however late it comes: a droplet steps at the
@@ -139,16 +153,16 @@ TEST(GameSession, EachTimerEventIsOneTickSoLateEventsSlowDropletsDown) {
       {2355, 0, 0},   {2370, 0, 0},  {2375, 10, 10},
   };
   game.session.Press(TileMiddleX(15), TileMiddleY(15), false, 2000);
-  std::int32_t top15 = game.session.stage().GetObjectTop(upFrom15);
+  std::int32_t top15 = game.stage().GetObjectTop(upFrom15);
   std::int32_t top14 = 0;
   for (const Event& e : events) {
     game.session.Tick(e.atMs);
     if (e.atMs == 2005) {
       game.session.Press(TileMiddleX(14), TileMiddleY(14), false, 2008);
-      top14 = game.session.stage().GetObjectTop(upFrom14);
+      top14 = game.stage().GetObjectTop(upFrom14);
     }
-    const std::int32_t now15 = game.session.stage().GetObjectTop(upFrom15);
-    const std::int32_t now14 = game.session.stage().GetObjectTop(upFrom14);
+    const std::int32_t now15 = game.stage().GetObjectTop(upFrom15);
+    const std::int32_t now14 = game.stage().GetObjectTop(upFrom14);
     EXPECT_EQ(top15 - now15, e.stepFrom15) << "event at " << e.atMs;
     EXPECT_EQ(top14 - now14, e.stepFrom14) << "event at " << e.atMs;
     top15 = now15;
@@ -177,12 +191,12 @@ TEST(GameSession, FramesRunTheTicksOfAPunctual5MsTimerSoDropletsStep25MsApart) {
     std::vector<std::int32_t> lengths;
   };
   Steps steps[] = {{upFrom15, 0, {}, {}}, {upFrom14, 0, {}, {}}};
-  for (Steps& s : steps) s.top = game.session.stage().GetObjectTop(s.droplet);
+  for (Steps& s : steps) s.top = game.stage().GetObjectTop(s.droplet);
   // A page whose frames come every millisecond.
   for (std::int64_t now = 2004; now <= 2060; ++now) {
     game.session.AdvanceTo(now);
     for (Steps& s : steps) {
-      const std::int32_t top = game.session.stage().GetObjectTop(s.droplet);
+      const std::int32_t top = game.stage().GetObjectTop(s.droplet);
       if (top != s.top) {
         s.times.push_back(now);
         s.lengths.push_back(s.top - top);
@@ -218,7 +232,7 @@ TEST(GameSession, AnInputBetweenTimerEventsRunsNoTick) {
   const std::vector<Case> cases = {
       {"a press", [](GameSession& s) { s.Press(TileMiddleX(16), TileMiddleY(16), false, 2100); },
        pressed, CellState::Cleared, 1},
-      {"a press by identifier", [](GameSession& s) { s.PressObject(16, 2100); }, pressed,
+      {"a press on the tile itself", [](GameSession& s) { s.PressTile(16, 2100); }, pressed,
        CellState::Cleared, 1},
       // Level 1 starts on the board as it is: the droplets keep flying and burst its drops.
       {"a click of 按钮1", [](GameSession& s) { s.ClickRestart(2100); }, CellState::Drop4,
@@ -232,7 +246,7 @@ TEST(GameSession, AnInputBetweenTimerEventsRunsNoTick) {
     const auto places = [&game] {
       std::vector<std::pair<double, double>> thrown;
       for (ObjectId id = 37; id <= 40; ++id) {
-        const auto view = game.session.stage().View(id);
+        const auto view = game.stage().View(id);
         thrown.emplace_back(view ? view->left : -1000, view ? view->top : -1000);
       }
       return thrown;
@@ -246,7 +260,7 @@ TEST(GameSession, AnInputBetweenTimerEventsRunsNoTick) {
     game.session.Tick(2105);
     EXPECT_EQ(game.state->Board[16], c.tile16AfterNextEvent);
     for (ObjectId id = 37; id <= 40; ++id) {
-      const auto view = game.session.stage().View(id);
+      const auto view = game.stage().View(id);
       if (!view) continue;  // absorbed by the tile it reached
       const auto [left, top] = atBurst[static_cast<std::size_t>(id - 37)];
       EXPECT_EQ(std::abs(view->left - left) + std::abs(view->top - top), 10) << "droplet " << id;
@@ -315,13 +329,12 @@ TEST(GameSession, PressingATileByItsIdentifierIsAMousePressInItsMiddle) {
     c.setUp(*mouse.state);
     c.setUp(*reader.state);
     mouse.session.Press(TileMiddleX(c.tile), TileMiddleY(c.tile), false, 2000);
-    reader.session.PressObject(c.tile, 2000);
+    reader.session.PressTile(c.tile, 2000);
     // The same game from then on, tick by tick, down to what the front ends were shown.
     std::int64_t now = 2000;
     do {
       ASSERT_EQ(reader.Cells(), mouse.Cells()) << "at " << now;
-      ASSERT_EQ(reader.session.stage().ObjectIdsInListOrder(),
-                mouse.session.stage().ObjectIdsInListOrder())
+      ASSERT_EQ(reader.stage().ObjectIdsInListOrder(), mouse.stage().ObjectIdsInListOrder())
           << "at " << now;
       mouse.session.AdvanceTo(now += 5);
       reader.session.AdvanceTo(now);
@@ -350,31 +363,35 @@ TEST(GameSession, PressingByIdentifierReachesTheTileUnderAFlyingDroplet) {
     game->state->Board[15] = CellState::Drop4;
     game->session.Press(TileMiddleX(15), TileMiddleY(15), false, now);
   }
-  while (mouse.session.stage().ObjectAt(TileMiddleX(9), TileMiddleY(9)) <= CellCount &&
-         now < 3000) {
+  while (mouse.stage().ObjectAt(TileMiddleX(9), TileMiddleY(9)) <= CellCount && now < 3000) {
     mouse.session.AdvanceTo(now += 5);
     reader.session.AdvanceTo(now);
   }
-  ASSERT_GT(mouse.session.stage().ObjectAt(TileMiddleX(9), TileMiddleY(9)), CellCount);
+  ASSERT_GT(mouse.stage().ObjectAt(TileMiddleX(9), TileMiddleY(9)), CellCount);
   const std::int32_t water = mouse.state->Water;
   // The mouse hits the droplet, which takes no presses; the reader presses the tile itself.
   mouse.session.Press(TileMiddleX(9), TileMiddleY(9), false, now);
-  reader.session.PressObject(9, now);
+  reader.session.PressTile(9, now);
   EXPECT_EQ(mouse.state->Water, water);
   EXPECT_EQ(mouse.state->Board[9], CellState::Cleared);
   EXPECT_EQ(reader.state->Water, water - 1);
   EXPECT_EQ(reader.state->Board[9], CellState::Drop1);
 }
 
-TEST(GameSession, PressingSomethingOtherThanATileByIdentifierDoesNothing) {
+// Droplets 37 to 40 fly: neither a cell off the board that has their number, nor a press on the
+// objects themselves, nor on none, presses a tile.
+TEST(GameSession, PressingSomethingOtherThanATileDoesNothing) {
   Played game({4});
-  game.session.PressObject(8, 2000);  // a burst: droplets 37 to 40 fly
-  ASSERT_EQ(game.session.stage().CountObjects(), CellCount + 4);
+  game.session.PressTile(8, 2000);  // a burst: droplets 37 to 40 fly
+  ASSERT_EQ(game.stage().CountObjects(), CellCount + 4);
   const std::vector<CellState> cells = game.Cells();
   const std::int32_t water = game.state->Water;
-  for (const ObjectId id : {37, 40, 0, -1, 41, 1000}) {
-    SCOPED_TRACE(id);
-    game.session.PressObject(id, 2000);
+  for (const int number : {37, 40, 0, -1, 41, 1000}) {
+    SCOPED_TRACE(number);
+    game.session.PressTile(number, 2000);
+    EXPECT_EQ(game.Cells(), cells);
+    EXPECT_EQ(game.state->Water, water);
+    game.stage().PressObject(number);
     EXPECT_EQ(game.Cells(), cells);
     EXPECT_EQ(game.state->Water, water);
   }
@@ -404,15 +421,15 @@ TEST(GameSession, TellsTheFrontEndExactlyWhichCellsEachInputChanged) {
       expectTold("a tick at " + std::to_string(now), [&] { game.session.AdvanceTo(now += 5); });
     }
   };
-  expectTold("a burst", [&] { game.session.PressObject(8, now); });
+  expectTold("a burst", [&] { game.session.PressTile(8, now); });
   settle();
-  expectTold("a refill", [&] { game.session.PressObject(8, now += 100); });
+  expectTold("a refill", [&] { game.session.PressTile(8, now += 100); });
   expectTold("a mouse press",
              [&] { game.session.Press(TileMiddleX(1), TileMiddleY(1), false, now); });
   expectTold("idle time", [&] { game.session.AdvanceTo(now += 10'000); });
   expectTold("a restart", [&] { game.session.ClickRestart(now += 100); });
   game.state->Water = 0;
-  expectTold("a press without water", [&] { game.session.PressObject(8, now += 100); });
+  expectTold("a press without water", [&] { game.session.PressTile(8, now += 100); });
   EXPECT_GT(largestReport, 1u) << "a chain changes several cells at once, or a new level does";
 }
 

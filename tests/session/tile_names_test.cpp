@@ -49,14 +49,12 @@ TEST(TileNames, NoTwoTilesOrCellValuesSoundAlike) {
 }
 
 TEST(TileNames, RowAndColumnAreWhereTheTileStands) {
-  auto state = MakeGameState();
-  testing::RecordingFrontEnd frontEnd;
-  GameSession session(*state, frontEnd, testing::RepeatingDraws({1}, 0));
+  const testing::TestSession<> game(testing::RepeatingDraws({1}, 0));
   for (int cell = 1; cell <= CellCount; ++cell) {
     SCOPED_TRACE(cell);
     const int x = (TileColumn(cell) - 1) * GridPitch + GridPitch / 2;
     const int y = (TileRow(cell) - 1) * GridPitch + GridPitch / 2;
-    EXPECT_EQ(session.stage().ObjectAt(x, y), cell);
+    EXPECT_EQ(game.stage().ObjectAt(x, y), cell);
     EXPECT_GE(TileRow(cell), 1);
     EXPECT_LE(TileRow(cell), CellCount / TilesPerRow);
   }

@@ -4,7 +4,7 @@
 
 namespace vintello::testing {
 
-void RecordingFrontEnd::ShowCaption(CaptionLabel label, const std::string& text) {
+void RecordingFrontEnd::SetCaption(CaptionLabel label, const std::string& text) {
   captions_[label] = text;
   ++captionsShown;
 }

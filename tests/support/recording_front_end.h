@@ -12,7 +12,7 @@ namespace vintello::testing {
 
 class RecordingFrontEnd : public FrontEnd {
  public:
-  void ShowCaption(CaptionLabel label, const std::string& text) override;
+  void SetCaption(CaptionLabel label, const std::string& text) override;
   void RepaintStage(std::span<const PixelRect> areas,
                     std::span<const std::uint32_t> pixels) override;
   void KeepTicking(bool needed) override;

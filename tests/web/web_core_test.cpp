@@ -184,11 +184,28 @@ using testing::TileMiddleX;
 using testing::TileMiddleY;
 constexpr Rgb kFace = testing::kFaceColour;
 
+// What the page's sinks were told: the captions, by label name, and each change of whether the
+// page needs frames; the rest is the page's own business.
+struct PageTold {
+  PageSinks Sinks() {
+    PageSinks sinks;
+    sinks.showCaption = [this](std::string_view name, const std::string& text) {
+      captions[std::string(name)] = text;
+    };
+    sinks.keepTicking = [this](bool needed) { framesNeeded.push_back(needed); };
+    return sinks;
+  }
+
+  std::map<std::string, std::string> captions;
+  std::vector<bool> framesNeeded;
+};
+
 // A page's game: the session, and the front end it shows the canvas and captions to. Every
-// draw comes from `draws`, over and over.
-struct PageGame {
+// draw comes from `draws`, over and over. What the page is told is made first, since the session
+// tells it from its start.
+struct PageGame : PageTold, testing::TestSession<PageFrontEnd> {
   explicit PageGame(std::vector<std::int32_t> draws)
-      : session(*state, frontEnd, testing::RepeatingDraws(std::move(draws), 1000)) {}
+      : TestSession(testing::RepeatingDraws(std::move(draws), 1000), 362, 362, Sinks()) {}
   std::uint32_t CanvasPixelAt(int x, int y) const {
     const auto bytes = frontEnd.canvas().bytes();
     const std::size_t at = (static_cast<std::size_t>(y) * frontEnd.canvas().width() + x) * 4;
@@ -203,20 +220,6 @@ struct PageGame {
     }
     return areas;
   }
-
-  // The page's sinks that keep the captions; the rest are the page's own business.
-  PageSinks CaptionsOnly() {
-    PageSinks sinks;
-    sinks.showCaption = [this](std::string_view name, const std::string& text) {
-      captions[std::string(name)] = text;
-    };
-    return sinks;
-  }
-
-  std::map<std::string, std::string> captions;  // by label name, as the page gets them
-  std::unique_ptr<GameState> state = MakeGameState();
-  PageFrontEnd frontEnd{362, 362, CaptionsOnly()};
-  GameSession session;
 };
 
 TEST(PageFrontEnd, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
@@ -224,7 +227,8 @@ TEST(PageFrontEnd, StartsLevelOneAndHandsTheWholeStageToTheCanvas) {
   EXPECT_EQ(page.captions["标签1"], "10");
   EXPECT_EQ(page.captions["标签3"], "1");
   EXPECT_EQ(page.captions["标签5"], std::string(CreditLine));
-  EXPECT_EQ(page.session.stage().CountObjects(), 36);
+  EXPECT_EQ(page.stage().CountObjects(), 36);
+  EXPECT_TRUE(page.framesNeeded.empty()) << "an idle board asks for no frames";
   const std::vector<PixelRect> changed = page.TakeChangedAreas();
   ASSERT_FALSE(changed.empty());
   // Column 0 belongs to no tile: the face colour; every tile shows a picture over it.
@@ -257,6 +261,7 @@ TEST(PageFrontEnd, PressGrowsTheDropAndRedrawsOnlyItsTile) {
   EXPECT_NE(page.CanvasPixelAt(TileMiddleX(8) + 5, TileMiddleY(8) - 5), before);
   page.session.AdvanceTo(2100);
   EXPECT_FALSE(page.session.ticking());
+  EXPECT_TRUE(page.framesNeeded.empty()) << "a drop that grows throws no droplets";
 }
 
 TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
@@ -264,13 +269,17 @@ TEST(PageFrontEnd, BurstKeepsTheFramesComingUntilItsDropletsAreGone) {
   PageGame page({4});
   page.session.Press(TileMiddleX(8), TileMiddleY(8), false, 2000);
   EXPECT_EQ(page.state->Board[8], CellState::Cleared);
-  EXPECT_EQ(page.session.stage().CountObjects(), 36 + 4);
+  EXPECT_EQ(page.stage().CountObjects(), 36 + 4);
   EXPECT_TRUE(page.session.ticking());
+  ASSERT_EQ(page.framesNeeded, std::vector<bool>{true}) << "the press asks for frames";
+  // As the page does: a frame, and another while the game last said that it needs them.
   std::int64_t now = 2000;
   int frames = 0;
-  for (; page.session.ticking() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
+  for (; page.framesNeeded.back() && frames < 10'000; ++frames) page.session.AdvanceTo(now += 16);
   EXPECT_LT(frames, 10'000) << "droplets never stopped";
-  EXPECT_EQ(page.session.stage().CountObjects(), 36);
+  EXPECT_EQ(page.framesNeeded, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(page.session.ticking());
+  EXPECT_EQ(page.stage().CountObjects(), 36);
   // Every area the droplets crossed reached the canvas: it shows the stage as it now stands.
   const std::span<const std::uint32_t> stage = page.session.StagePixels();
   for (int y = 0; y < 362; y += 7) {
@@ -326,13 +335,12 @@ TEST(PageInput, ComesAfterTheTicksThatFellDueSinceTheLastFrame) {
     EXPECT_EQ(late.state->Level, framed.state->Level);
     EXPECT_EQ(late.state->BonusCounter, framed.state->BonusCounter);
     for (std::int64_t t = 2100; t < 5000; t += 16) {
-      ASSERT_EQ(late.session.stage().ObjectIdsInListOrder(),
-                framed.session.stage().ObjectIdsInListOrder())
+      ASSERT_EQ(late.stage().ObjectIdsInListOrder(), framed.stage().ObjectIdsInListOrder())
           << "at " << t;
-      for (const ObjectId id : late.session.stage().ObjectIdsInListOrder()) {
-        ASSERT_EQ(late.session.stage().View(id)->top, framed.session.stage().View(id)->top)
+      for (const ObjectId id : late.stage().ObjectIdsInListOrder()) {
+        ASSERT_EQ(late.stage().View(id)->top, framed.stage().View(id)->top)
             << "object " << id << " at " << t;
-        ASSERT_EQ(late.session.stage().View(id)->left, framed.session.stage().View(id)->left)
+        ASSERT_EQ(late.stage().View(id)->left, framed.stage().View(id)->left)
             << "object " << id << " at " << t;
       }
       late.session.AdvanceTo(t + 16);
