@@ -308,6 +308,10 @@ async function launchWebKit(screen, locale) {
     return value;
   };
   // WebDriver moves the pointer to whole CSS pixels: the one under a point is the pixel it lies in.
+  // WebKit shoots what it last painted: what the last input changed shows only once a frame has
+  // been painted after it, so a shot waits for the start of the second frame from now.
+  const painted = () =>
+    run(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const pointer = (x, y, presses) => {
     let action = session.action('pointer', {parameters: {pointerType: 'mouse'}})
                      .move({x: Math.floor(x), y: Math.floor(y), origin: 'viewport'});
@@ -345,8 +349,10 @@ async function launchWebKit(screen, locale) {
       const element = await session.$(selector);
       if (!(await element.isExisting())) return null;
       return {
-        screenshot: async () =>
-          Buffer.from(await session.takeElementScreenshot(element.elementId), 'base64'),
+        screenshot: async () => {
+          await painted();
+          return Buffer.from(await session.takeElementScreenshot(element.elementId), 'base64');
+        },
       };
     },
     focus: (selector) => run((s) => document.querySelector(s).focus(), selector),
@@ -367,6 +373,7 @@ async function launchWebKit(screen, locale) {
     setViewportSize,
     // The viewport's pixels, or those of `clip` (CSS pixels, whole ones at 1 device pixel each).
     async screenshot({clip} = {}) {
+      await painted();
       const shot = Buffer.from(await session.takeScreenshot(), 'base64');
       if (!clip) return shot;
       const whole = PNG.sync.read(shot);
