@@ -13,21 +13,13 @@
 #include "pictures/picture.h"
 #include "stage/object_template.h"
 #include "stage/stage_events.h"
+#include "stage/stage_geometry.h"
 
 namespace vintello {
 
 class PictureCache;
-struct Box;
 
 using ObjectId = std::int32_t;  // 1, 2, 3, ... in order of creation; 0 and below name nothing
-
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const PixelRect&) const = default;
-};
 
 // What to do when an advancing object has left the stage completely.
 enum class BorderHandling : int {
