@@ -28,12 +28,13 @@ enum class BorderHandling : int {
 };
 
 // The settings of 自动前进 that the stage supports; distance and time limits, stop on
-// collision and paths are not offered.
+// collision and paths are not offered. The defaults leave an object where it is, flying on and
+// kept: whoever sets an object moving says how.
 struct AdvanceSettings {
-  double stepLength = 10;            // pixels per step
-  std::int64_t stepIntervalMs = 25;  // least time between two steps
-  BorderHandling border = BorderHandling::StopWhenOutside;
-  bool destroyWhenStopped = true;
+  double stepLength = 0;            // pixels per step
+  std::int64_t stepIntervalMs = 0;  // least time between two steps
+  BorderHandling border = BorderHandling::None;
+  bool destroyWhenStopped = false;
 };
 
 // A read-only view of one object, for drawing tools and tests.
