@@ -8,10 +8,6 @@
 
 namespace vintello {
 
-// The family name the embedded faces are registered under, a subset of Noto Sans CJK SC named for
-// this program; no installed font carries it.
-inline constexpr const char* EmbeddedFontFamily = "Vintello Noto Sans CJK SC";
-
 // Registers the embedded faces, regular and bold, with Qt; false if Qt rejects the bytes of
 // either. Call once, after the QApplication exists and before any label is made.
 bool LoadEmbeddedFont();

@@ -59,9 +59,10 @@ enum class TurnType : int {
   Both = 3,       // 上下左右翻转
 };
 
-// An angle in degrees brought into 0..359 (-90 gives 270, 450 gives 90).
-constexpr int NormalizeDegrees(int degrees) {
-  return (degrees % 360 + 360) % 360;
+// An angle in degrees brought into 0..359 (-90 gives 270, 450 gives 90). It takes 64 bits so that
+// an angle and a turn, each any 32-bit value, can be added before they are brought into range.
+constexpr int NormalizeDegrees(std::int64_t degrees) {
+  return static_cast<int>((degrees % 360 + 360) % 360);
 }
 
 // The picture an object shows: `source` mirrored by `turn`, then, when `rotateFollow` is set,

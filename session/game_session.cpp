@@ -38,7 +38,7 @@ class GameSession::CaptionRelay final : public Captions {
 namespace {
 
 std::unique_ptr<Stage> MakeStage(Rgb faceColour) {
-  const ControlPlace place = DescriptionOf(ControlName::动画框1).place;
+  const PixelRect place = DescriptionOf(ControlName::动画框1).place;
   return std::make_unique<Stage>(place.width, place.height, faceColour);
 }
 

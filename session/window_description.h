@@ -12,6 +12,7 @@
 #include "game/captions.h"
 #include "pictures/picture.h"
 #include "stage/object_template.h"
+#include "stage/stage_geometry.h"
 
 namespace vintello {
 
@@ -27,16 +28,6 @@ enum class TextAlignment {
   Centre,  // across and down: centred
 };
 
-// A rectangle in pixels from the top left corner of the window's client area.
-struct ControlPlace {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  int right() const { return left + width; }
-  int bottom() const { return top + height; }
-};
-
 inline constexpr int FontWeightNormal = 400;
 inline constexpr int FontWeightBold = 700;
 
@@ -47,7 +38,7 @@ struct ControlDescription {
   ControlName id;
   std::string_view name;
   ControlKind kind;
-  ControlPlace place;
+  PixelRect place;  // from the top left corner of the window's client area
   bool visible;
   bool tabStop;
   std::string_view text;  // UTF-8; the caption at start

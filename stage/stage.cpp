@@ -10,15 +10,6 @@
 
 namespace vintello {
 
-namespace {
-
-std::int32_t NormalisedAngle(std::int64_t degrees) {
-  const std::int64_t r = degrees % 360;
-  return static_cast<std::int32_t>(r < 0 ? r + 360 : r);
-}
-
-}  // namespace
-
 Stage::Stage(int width, int height, Rgb background)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -90,7 +81,7 @@ ObjectId Stage::CreateObject(const ObjectTemplate* tmpl, std::int32_t left, std:
     object->type = p.type;
     object->layer = p.layer;
     object->collideAllowed = p.CollideAllowed;
-    object->angle = NormalisedAngle(p.angle);
+    object->angle = NormalizeDegrees(p.angle);
     object->rotateFollow = p.RotateFollow;
     object->turnType = p.turnType;
     object->source = tmpl->picture();
@@ -151,7 +142,7 @@ void Stage::TurnObject(ObjectId id, std::int32_t degrees) {
   if (o == nullptr) return;
   const SharedPicture oldShown = o->shown;
   const Box oldBox = o->box();
-  o->angle = NormalisedAngle(std::int64_t{o->angle} + degrees);
+  o->angle = NormalizeDegrees(std::int64_t{o->angle} + degrees);
   Reshape(*o);
   const int oldWidth = oldShown ? oldShown->width : 0;
   const int oldHeight = oldShown ? oldShown->height : 0;

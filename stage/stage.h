@@ -13,21 +13,13 @@
 #include "pictures/picture.h"
 #include "stage/object_template.h"
 #include "stage/stage_events.h"
+#include "stage/stage_geometry.h"
 
 namespace vintello {
 
 class PictureCache;
-struct Box;
 
 using ObjectId = std::int32_t;  // 1, 2, 3, ... in order of creation; 0 and below name nothing
-
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const PixelRect&) const = default;
-};
 
 // What to do when an advancing object has left the stage completely.
 enum class BorderHandling : int {
@@ -36,12 +28,13 @@ enum class BorderHandling : int {
 };
 
 // The settings of 自动前进 that the stage supports; distance and time limits, stop on
-// collision and paths are not offered.
+// collision and paths are not offered. The defaults leave an object where it is, flying on and
+// kept: whoever sets an object moving says how.
 struct AdvanceSettings {
-  double stepLength = 10;            // pixels per step
-  std::int64_t stepIntervalMs = 25;  // least time between two steps
-  BorderHandling border = BorderHandling::StopWhenOutside;
-  bool destroyWhenStopped = true;
+  double stepLength = 0;            // pixels per step
+  std::int64_t stepIntervalMs = 0;  // least time between two steps
+  BorderHandling border = BorderHandling::None;
+  bool destroyWhenStopped = false;
 };
 
 // A read-only view of one object, for drawing tools and tests.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Half-open pixel boxes in 64-bit stage coordinates, so that far-flung places never overflow.
+// Rectangles in pixels, and half-open pixel boxes in 64-bit stage coordinates, so that far-flung
+// places never overflow.
 #pragma once
 
 #include <algorithm>
@@ -7,9 +8,19 @@
 #include <vector>
 
 #include "pictures/picture.h"
-#include "stage/stage.h"
 
 namespace vintello {
+
+// A rectangle of whole pixels: a changed area of the stage, or a control's place in the window.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  constexpr int right() const { return left + width; }   // the first column past it
+  constexpr int bottom() const { return top + height; }  // the first row below it
+  bool operator==(const PixelRect&) const = default;
+};
 
 // The pixels x in [left, right), y in [top, bottom).
 struct Box {

@@ -94,6 +94,7 @@ std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts) {
                      ",\"outerWidth\":" + std::to_string(MainWindowDescription.outerWidth) +
                      ",\"outerHeight\":" + std::to_string(MainWindowDescription.outerHeight) +
                      ",\"labelFontFace\":" + JsonString(LabelFontFace) +
+                     ",\"embeddedFontFamily\":" + JsonString(EmbeddedFontFamily) +
                      ",\"focusRing\":" + FocusRingJson() + ",\"board\":" + BoardJson() +
                      ",\"labelFonts\":[";
   for (std::size_t i = 0; i < labelFonts.size(); ++i) {

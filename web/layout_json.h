@@ -12,7 +12,8 @@
 namespace vintello {
 
 // `labelFonts` are the files, beside the page, of the embedded faces that stand in for the
-// labels' face, each with its weight; the page loads them as web fonts of one family.
+// labels' face, each with its weight; the page loads them as web fonts of the one family that
+// the desktop uses too, EmbeddedFontFamily.
 std::string WindowLayoutJson(std::span<const LabelFontFile> labelFonts);
 
 // `text` as a JSON string literal, quotes included. Characters below U+0020, the quote and the

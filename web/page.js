@@ -6,9 +6,6 @@
 'use strict';
 
 (() => {
-  // The family name that the embedded face is registered under in this page only.
-  const EMBEDDED_FAMILY = 'Vintello Embedded Face';
-
   // The desktop's double-click rule, applied to taps: a second tap within this time of the first,
   // and this near it (in CSS pixels: a finger lands less precisely than a mouse pointer, yet
   // nearer than the middles of two neighbouring tiles), is the second of a double tap.
@@ -61,7 +58,7 @@
     // Each face with its own weight, as on the desktop: the labels of weight 400 are drawn from
     // the regular face, those of 700 from the bold one, and nothing is made bolder or thinner.
     await Promise.all(layout.labelFonts.map(async ({file, weight}) => {
-      const face = new FontFace(EMBEDDED_FAMILY, `url(${file})`, {weight: String(weight)});
+      const face = new FontFace(layout.embeddedFontFamily, `url(${file})`, {weight: String(weight)});
       document.fonts.add(await face.load());
     }));
   }
@@ -81,7 +78,7 @@
     label.dataset.name = control.name;
     place(label, control);
     label.style.font = `${control.fontWeight} ${control.fontPixelHeight}px ` +
-        `"${layout.labelFontFace}", "${EMBEDDED_FAMILY}"`;
+        `"${layout.labelFontFace}", "${layout.embeddedFontFamily}"`;
     label.style.color = control.textColour;
     const text = document.createElement('span');
     text.textContent = control.text;

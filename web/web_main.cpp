@@ -111,7 +111,7 @@ EMSCRIPTEN_KEEPALIVE int vintello_start(std::uint32_t faceRgb, double nowMs) {
   if (page || TheGameState()) return -1;
   std::unique_ptr<RandomSource> random = MakePageRandomSource();
   if (!random) return -1;
-  const ControlPlace stage = DescriptionOf(ControlName::动画框1).place;
+  const PixelRect stage = DescriptionOf(ControlName::动画框1).place;
   page = std::make_unique<Page>(stage.width, stage.height);
   page->session = std::make_unique<GameSession>(
       AllocateGameState(), page->frontEnd,

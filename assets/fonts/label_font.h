@@ -10,14 +10,18 @@
 
 namespace vintello {
 
+// The family name that tools/subset-font writes into both faces. The desktop asks for the faces by
+// it, and the page registers them under it; no installed font carries it.
+inline constexpr const char* EmbeddedFontFamily = "Vintello Noto Sans CJK SC";
+
 // One face of the family: its file beside this header (which the web page loads) and its weight.
 struct LabelFontFile {
   std::string_view name;
   int weight;
 };
 
-// "Vintello Noto Sans CJK SC", OpenType (CFF) subsets made by tools/subset-font: Regular for the
-// labels of weight 400, Bold for those of weight 700.
+// OpenType (CFF) subsets made by tools/subset-font: Regular for the labels of weight 400, Bold for
+// those of weight 700.
 inline constexpr std::array<LabelFontFile, 2> LabelFontFiles{{
     {"VintelloNotoSansCJKSC-Regular.otf", 400},
     {"VintelloNotoSansCJKSC-Bold.otf", 700},

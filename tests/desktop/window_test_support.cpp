@@ -16,7 +16,7 @@ QString Q(std::string_view text) {
 }
 
 QRect PlaceOf(const ControlDescription& control) {
-  const ControlPlace& p = control.place;
+  const PixelRect& p = control.place;
   return {p.left, p.top, p.width, p.height};
 }
 

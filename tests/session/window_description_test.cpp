@@ -24,7 +24,7 @@ std::vector<std::string> Names() {
 }
 
 // Rows shared by two places, counted down the page; 0 when they do not meet.
-int SharedRows(const ControlPlace& a, const ControlPlace& b) {
+int SharedRows(const PixelRect& a, const PixelRect& b) {
   const int across = std::min(a.right(), b.right()) - std::max(a.left, b.left);
   const int down = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
   return across > 0 && down > 0 ? down : 0;

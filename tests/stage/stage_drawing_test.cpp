@@ -218,7 +218,8 @@ TEST(StageDrawing, DirtyAreasCoverEveryChange) {
       {"stepped off the stage and destroyed",
        [](OverlapStage& f) {
          f.stage.TurnObject(f.leftEdge, -90);
-         f.stage.自动前进(f.leftEdge, AdvanceSettings{});
+         f.stage.自动前进(f.leftEdge,
+                          AdvanceSettings{10, 25, BorderHandling::StopWhenOutside, true});
          f.stage.Tick(25);
        }},
   };

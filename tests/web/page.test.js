@@ -125,7 +125,7 @@ for (const engine of ENGINES) {
       // The labels use the embedded faces, loaded from the site, each with its own weight: the
       // regular one for 标签2 and 标签4, the bold one for the others.
       assert.deepEqual(await page.evaluate(() => [...document.fonts]
-          .filter((face) => face.family.replace(/"/g, '') === 'Vintello Embedded Face')
+          .filter((face) => face.family.replace(/"/g, '') === 'Vintello Noto Sans CJK SC')
           .map((face) => `${face.weight} ${face.status}`).sort()), ['400 loaded', '700 loaded']);
       assert.deepEqual(errors, []);
       await page.close();

@@ -93,6 +93,7 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("\"caption\":\"Vintello 单击版\""), std::string::npos);
   EXPECT_NE(json.find("\"outerWidth\":546,\"outerHeight\":438"), std::string::npos);
   EXPECT_NE(json.find("\"labelFontFace\":\"经典粗圆简\""), std::string::npos);
+  EXPECT_NE(json.find("\"embeddedFontFamily\":\"Vintello Noto Sans CJK SC\""), std::string::npos);
   // The ring around the board's current tile: a white line between two black ones, 2 px each.
   EXPECT_NE(json.find("\"focusRing\":{\"lineWidth\":2,"
                       "\"lines\":[\"#000000\",\"#ffffff\",\"#000000\"]}"),
