@@ -61,12 +61,13 @@ std::string FocusRingJson() {
   return json + "]}";
 }
 
-// The board as screen readers find it: a grid of rows of tiles.
+// The board as screen readers find it: a grid of rows of tiles, `pitch` stage pixels apart.
 std::string BoardJson() {
   return "{\"name\":" + JsonString(BoardReaderTexts.name) +
          ",\"description\":" + JsonString(BoardReaderTexts.description) +
          ",\"rows\":" + std::to_string(CellCount / TilesPerRow) +
-         ",\"columns\":" + std::to_string(TilesPerRow) + "}";
+         ",\"columns\":" + std::to_string(TilesPerRow) + ",\"pitch\":" + std::to_string(GridPitch) +
+         "}";
 }
 
 }  // namespace
