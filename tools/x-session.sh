@@ -3,8 +3,7 @@
 # ($work), a list of processes to end when the script exits (add pids to `started`), a `check`
 # that reports and counts failures, and `start_x_session WIDTH HEIGHT`: a private Xvfb with
 # openbox managing it, DISPLAY exported. Waits on the server and the window manager themselves,
-# never on the clock. `on_private_bus SCRIPT ARGS...` runs a script again on a D-Bus session bus
-# of its own, for the scripts that listen on the accessibility bus.
+# never on the clock. (tools/x_session.py does the same for the Python scripts.)
 # shellcheck shell=bash
 
 work=$(mktemp -d)
@@ -46,17 +45,4 @@ start_x_session() {  # start_x_session WIDTH HEIGHT
   started+=($!)
   read -r -t 30 -u "$wm_fd" _ || { echo "FAILED: openbox did not start"; exit 1; }
   exec {display_fd}>&- {wm_fd}>&-
-}
-
-# Runs SCRIPT with ARGS on a session bus of its own, with the sockets of the accessibility bus
-# (and of speech-dispatcher) in a folder of its own, and exits with its status; dbus-run-session
-# ends the bus, and with it the accessibility bus, when the script ends. The script, run again,
-# sees VINTELLO_PRIVATE_BUS set and goes on.
-on_private_bus() {  # on_private_bus SCRIPT ARGS...
-  [[ -z ${VINTELLO_PRIVATE_BUS:-} ]] || return 0
-  local runtime status=0
-  runtime=$(mktemp -d)
-  VINTELLO_PRIVATE_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$@" || status=$?
-  rm -rf "$runtime"
-  exit $status
 }
