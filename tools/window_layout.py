@@ -75,6 +75,11 @@ class Layout:
         return range(1, self.cell_count + 1)
 
 
+def is_drop_green(r, g, b):
+    """The green of the water drops on the tiles' pictures, told from their brown wood."""
+    return g > r + 40 and g > b + 40
+
+
 def green_in_cells(layout, stage, is_green, margin=0):
     """How many pixels of a picture of the stage meet is_green(r, g, b) in each cell, leaving out
     the cell's `margin` outermost pixels on every side, where its neighbours' pictures may reach."""

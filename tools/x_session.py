@@ -121,9 +121,15 @@ class Session:
             with open(self.path("xvfb.log")) as log:
                 sys.exit("FAILED: Xvfb did not start\n" + log.read())
         os.environ["DISPLAY"] = f":{display}"
+        self.screen_width, self.screen_height = width, height
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"):
             os.environ.pop(name, None)
         self.start_window_manager()
+
+    def window_centred(self, window):
+        """The window's outer frame, whatever its size, stands in the middle of the screen."""
+        f = window_frame(window)
+        return (f.x, f.y) == ((self.screen_width - f.width) // 2, (self.screen_height - f.height) // 2)
 
     def start_window_manager(self, config=None, replace=False):
         """openbox, reading CONFIG where one is given, replacing the one that runs when asked;
@@ -137,16 +143,18 @@ class Session:
         if first_line(ready, 30) is None:
             sys.exit("FAILED: openbox did not start")
 
-    def start_private_bus(self):
+    def start_private_bus(self, log=None):
         """A D-Bus session bus of the session's own, with its runtime folder (where the
         accessibility bus and speech-dispatcher put their sockets) of its own too; the
-        accessibility bus starts on it when first asked for, and ends with it."""
+        accessibility bus starts on it when first asked for, and ends with it. What the bus
+        says goes to the file `log`, where one is given."""
         runtime = self.path("runtime")
         os.mkdir(runtime, 0o700)
         os.environ["XDG_RUNTIME_DIR"] = runtime
         read_end, write_end = os.pipe()
-        self.start(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-                   pass_fds=(write_end,))
+        with open(log or os.devnull, "a") as out:
+            self.start(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+                       pass_fds=(write_end,), stderr=out if log else None)
         os.close(write_end)
         address = first_line(read_end, 30)
         if address is None:

@@ -34,10 +34,6 @@ DRAG_X, DRAG_Y = -150, -90
 RING_SECTION = [(0, 0, 0)] * 2 + [(255, 255, 255)] * 2 + [(0, 0, 0)] * 2
 
 
-def is_drop_green(r, g, b):
-    return g > r + 40 and g > b + 40
-
-
 def is_focus_blue(r, g, b):
     """The blue of the frame that the button shows only while it has the focus."""
     return b > r + 60 and b > g + 20
@@ -129,7 +125,7 @@ class RealWindow:
         """The tile with the least green on it in the picture at start: never a full drop, so
         a press on it grows it by one and throws no droplets. Returns its cell."""
         green = window_layout.green_in_cells(self.layout, self.shot("start", "动画框1"),
-                                             is_drop_green, margin=8)
+                                             window_layout.is_drop_green, margin=8)
         return min(self.layout.cells(), key=lambda cell: green[cell])
 
     def click_cell(self, cell, clicks=1):
@@ -436,8 +432,7 @@ def run(app, session, layout):
 
     def grown_frame_fits():
         f = w.read_frame()
-        return ((f.client_width, f.client_height) == w.designed_client and
-                f.x == (SCREEN_WIDTH - f.width) // 2 and f.y == (SCREEN_HEIGHT - f.height) // 2)
+        return (f.client_width, f.client_height) == w.designed_client and session.window_centred(w.window)
 
     w.start()
     client = "x".join(map(str, w.designed_client))

@@ -23,7 +23,6 @@ import window_layout  # noqa: E402
 import x_session  # noqa: E402
 from check_report import check  # noqa: E402
 
-SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 # At most this many full drops are pressed before the close.
 PRESSES = 10
 
@@ -61,10 +60,6 @@ print $_exitcode
 """
 
 
-def is_drop_green(r, g, b):
-    return g > r + 40 and g > b + 40
-
-
 class Shutdown:
     def __init__(self, app, session, layout):
         self.app, self.session, self.layout = app, session, layout
@@ -78,17 +73,11 @@ class Shutdown:
         others. None until the board has been drawn."""
         stage = self.layout.stage
         picture = x_session.grab(self.window).crop(stage.left, stage.top, stage.width, stage.height)
-        green = window_layout.green_in_cells(self.layout, picture, is_drop_green, margin=8)
+        green = window_layout.green_in_cells(self.layout, picture, window_layout.is_drop_green,
+                                             margin=8)
         if sum(green.values()) <= 1000:
             return []
         return [cell for cell in self.layout.cells() if green[cell] > 1800]
-
-    def window_in_place(self):
-        """The program centres its frame once the window manager has framed the window; until
-        then the window may still move under the pointer."""
-        f = x_session.window_frame(self.window)
-        return (f.x, f.y) == ((SCREEN_WIDTH - self.layout.outer_width) // 2,
-                              (SCREEN_HEIGHT - self.layout.outer_height) // 2)
 
     def find_board_with_full_drops(self):
         """Waits for the window in its place and its first board, starting over until a board
@@ -100,7 +89,9 @@ class Shutdown:
         restart = self.layout.place("按钮1").middle
         for attempt in range(1, 201):
             self.full_drops = self.read_full_drops()
-            if self.full_drops and self.window_in_place():
+            # The program centres its frame once the window manager has framed the window; until
+            # then the window may still move under the pointer.
+            if self.full_drops and self.session.window_centred(self.window):
                 print(f"   full drops at start: {' '.join(map(str, self.full_drops))}")
                 return True
             if attempt % 20 == 0:
@@ -202,7 +193,7 @@ def main():
                               os.path.join(HERE, "..", "sanitizer", "lsan.supp"))
     layout = window_layout.load(app)
     with x_session.Session() as session:
-        session.start_x(SCREEN_WIDTH, SCREEN_HEIGHT)
+        session.start_x()
         shutdown = Shutdown(app, session, layout)
         for method in ("esc", "close-button"):
             ran, release_calls, in_flight, exit_code = shutdown.run_under_gdb(method)
