@@ -154,7 +154,8 @@ class Session:
         read_end, write_end = os.pipe()
         with open(log or os.devnull, "a") as out:
             self.start(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-                       pass_fds=(write_end,), stderr=out if log else None)
+                       pass_fds=(write_end,), stdout=out if log else None,
+                       stderr=out if log else None)
         os.close(write_end)
         address = first_line(read_end, 30)
         if address is None:
