@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """What the scripts that drive the program in a real X server share: a private Xvfb with openbox
 managing it, a private D-Bus session bus (the accessibility bus starts on it on demand), the
@@ -346,3 +347,20 @@ def grab(window="root"):
         at = end
     width, height = int(fields[1]), int(fields[2])
     return Image(width, height, ppm[at + 1:at + 1 + width * height * 3])
+
+
+def main():
+    """Runs a command in an X server and window manager of its own and exits with its status."""
+    command = sys.argv[1:]
+    if not command or command[0].startswith("-"):
+        sys.exit("usage: tools/x_session.py COMMAND [ARGUMENT...]\n"
+                 "Runs COMMAND with DISPLAY set to a private Xvfb of 1024 x 768 managed by "
+                 "openbox, and ends them after it.")
+    with Session() as session:
+        session.start_x()
+        status = subprocess.run(command, check=False).returncode
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
