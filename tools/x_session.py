@@ -80,6 +80,8 @@ class Session:
         self.processes = []
 
     def __enter__(self):
+        # Ended from outside (ctest's time limit, say), the script still ends what it started.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
         return self
 
     def __exit__(self, *_):
