@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The reporting of the window's Python tests: a line for each check, and the failures counted."""
 
+import os
 import sys
 
 failures = 0
@@ -16,9 +17,13 @@ def check(what, ok, detail=""):
         print(f"FAILED: {what}" + (f" ({detail})" if detail else ""))
 
 
-def finish(passed):
-    """Ends the test: with status 1 after the count of failures, if any; else prints `passed`."""
+def finish(passed, log=None, last_lines=None):
+    """Ends the test. After failures: their count, then the file `log` (its last `last_lines`
+    lines, where that is given) and status 1; else prints `passed`."""
     if failures:
-        print(f"{failures} check(s) failed")
+        print(f"{failures} check(s) failed" + (f"; {os.path.basename(log)}:" if log else ""))
+        if log:
+            with open(log, encoding="utf-8", errors="replace") as f:
+                print("".join(f.readlines()[-last_lines if last_lines else 0:]), end="")
         sys.exit(1)
     print(passed)

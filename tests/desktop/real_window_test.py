@@ -409,20 +409,17 @@ def run(app, session, layout):
         return ((f.client_width, f.client_height) == w.designed_client and
                 f.height > layout.outer_height and (f.client_x, f.client_y) == user_client)
 
-    theme_with_title_of(session, 6)
-    subprocess.run(["openbox", "--reconfigure"], check=True)
-    check(f"a new theme's shorter title bar: outer frame {outer} again, the window still where "
-          "the user left it", w.await_frame(refitted_in_place))
-    w.show_frame()
-    check("the program has caught up with the shorter title bar", w.caught_up())
-    check("and has not centred the window for it", refitted_in_place())
-    theme_with_title_of(session, 16)
-    subprocess.run(["openbox", "--reconfigure"], check=True)
-    check(f"a new theme's title bar too tall for {outer}: client area kept, frame grown, the "
-          "window still where the user left it", w.await_frame(grown_in_place))
-    w.show_frame()
-    check("the program has caught up with the taller title bar", w.caught_up())
-    check("and has not centred the window for it", grown_in_place())
+    for size, title_bar, fitted, fits in (
+            (6, "shorter", f"a new theme's shorter title bar: outer frame {outer} again",
+             refitted_in_place),
+            (16, "taller", f"a new theme's title bar too tall for {outer}: client area kept, frame "
+             "grown", grown_in_place)):
+        theme_with_title_of(session, size)
+        subprocess.run(["openbox", "--reconfigure"], check=True)
+        check(f"{fitted}, the window still where the user left it", w.await_frame(fits))
+        w.show_frame()
+        check(f"the program has caught up with the {title_bar} title bar", w.caught_up())
+        check("and has not centred the window for it", fits())
     check("Esc closes the window after full screen and new themes", w.exits_on_escape())
 
     # Fifth run, under a window manager whose title bar is taller than the described outer size
@@ -456,12 +453,7 @@ def main():
     with x_session.Session() as session:
         session.start_x(SCREEN_WIDTH, SCREEN_HEIGHT)
         run(app, session, layout)
-        if check_report.failures:
-            print(f"{check_report.failures} check(s) failed; app log:")
-            with open(session.path("app.log"), encoding="utf-8", errors="replace") as log:
-                print(log.read())
-            sys.exit(1)
-    print("all real-window checks passed")
+        check_report.finish("all real-window checks passed", log=session.path("app.log"))
 
 
 if __name__ == "__main__":

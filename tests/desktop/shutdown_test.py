@@ -207,12 +207,7 @@ def main():
         if not sanitized:
             print("note: not an AddressSanitizer build, so no leak check here (the asan preset "
                   "has it)")
-        if check_report.failures:
-            print(f"{check_report.failures} check(s) failed; gdb log:")
-            with open(session.path("gdb.log"), encoding="utf-8", errors="replace") as f:
-                print("".join(f.readlines()[-40:]))
-            sys.exit(1)
-    print("all shutdown checks passed")
+        check_report.finish("all shutdown checks passed", log=session.path("gdb.log"), last_lines=40)
 
 
 if __name__ == "__main__":
