@@ -149,19 +149,24 @@ class RealWindow:
         return x_session.wait_for(settled, poll_s=0) is not None
 
     def caught_up(self):
-        """Returns once the program has handled every event that the server sent it before the
+        """Waits until the program has handled every event that the server sent it before the
         call, and the window manager every request that the program made while handling them:
         the program shows a press and a Tab only after those events, and the window manager sets
-        a state that we ask for only after the requests that the program made before we asked."""
+        a state that we ask for only after the requests that the program made before we asked.
+        Returns whether that came, and, when it did not, which step did not."""
         if subprocess.run(["xdotool", "windowactivate", "--sync", self.window]).returncode != 0:
-            return False
-        if not (self.shoot_start() and self.press_and_settle(1, "after catching up")):
-            return False
+            return False, "the window was not activated"
+        if not self.shoot_start():
+            return False, "标签1 did not show the water"
+        if not self.press_and_settle(1, "after catching up"):
+            return False, "the press and the Tab did not show"
         subprocess.run(["wmctrl", "-i", "-r", self.window, "-b", "add,above"], check=True)
         if not self.await_frame(self.is_above):
-            return False
+            return False, "the window was not put above"
         subprocess.run(["wmctrl", "-i", "-r", self.window, "-b", "remove,above"], check=True)
-        return self.await_frame(lambda: not self.is_above())
+        if not self.await_frame(lambda: not self.is_above()):
+            return False, "the window stayed above"
+        return True, ""
 
     # --- The title bar's offer ------------------------------------------------------------------
 
@@ -418,7 +423,7 @@ def run(app, session, layout):
         subprocess.run(["openbox", "--reconfigure"], check=True)
         check(f"{fitted}, the window still where the user left it", w.await_frame(fits))
         w.show_frame()
-        check(f"the program has caught up with the {title_bar} title bar", w.caught_up())
+        check(f"the program has caught up with the {title_bar} title bar", *w.caught_up())
         check("and has not centred the window for it", fits())
     check("Esc closes the window after full screen and new themes", w.exits_on_escape())
 
