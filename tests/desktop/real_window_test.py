@@ -29,8 +29,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TALL_TITLE_BAR = os.path.join(HERE, "openbox-tall-title-bar.xml")
 # How far the fourth run drags the window by its title bar.
 DRAG_X, DRAG_Y = -150, -90
-# The ring's lines across its left side, from the outside in, a pixel each: black, white and
-# black, 2 pixels each.
+# The ring's lines across its left side, from the outside in: black, white and black, 2 pixels
+# each.
 RING_SECTION = [(0, 0, 0)] * 2 + [(255, 255, 255)] * 2 + [(0, 0, 0)] * 2
 
 
