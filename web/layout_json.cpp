@@ -60,13 +60,13 @@ std::string FocusRingJson() {
   return json + "]}";
 }
 
-// The board as screen readers find it: a grid of rows of tiles, as many as the last tile's row
-// and column.
+// The board as screen readers find it: a grid of rows of tiles, `pitch` stage pixels apart.
 std::string BoardJson() {
   return "{\"name\":" + JsonString(BoardReaderTexts.name) +
          ",\"description\":" + JsonString(BoardReaderTexts.description) +
          ",\"rows\":" + std::to_string(TileRow(CellCount)) +
-         ",\"columns\":" + std::to_string(TileColumn(CellCount)) + "}";
+         ",\"columns\":" + std::to_string(TileColumn(CellCount)) +
+         ",\"pitch\":" + std::to_string(GridPitch) + "}";
 }
 
 }  // namespace

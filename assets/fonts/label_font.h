@@ -3,7 +3,6 @@
 // the window shows, in the two weights the labels ask for.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -20,14 +19,11 @@ struct LabelFontFile {
   int weight;
 };
 
-// OpenType (CFF) subsets made by tools/subset-font: Regular for the labels of weight 400, Bold for
-// those of weight 700.
-inline constexpr std::array<LabelFontFile, 2> LabelFontFiles{{
-    {"VintelloNotoSansCJKSC-Regular.otf", 400},
-    {"VintelloNotoSansCJKSC-Bold.otf", 700},
-}};
+// The faces, OpenType (CFF) subsets made by tools/subset-font: Regular for the labels of weight
+// 400, Bold for those of weight 700, as assets/CMakeLists.txt lists them.
+extern const std::span<const LabelFontFile> LabelFontFiles;
 
 // The faces' bytes, in the order of LabelFontFiles.
-extern const std::array<std::span<const std::uint8_t>, 2> LabelFontData;
+extern const std::span<const std::span<const std::uint8_t>> LabelFontData;
 
 }  // namespace vintello

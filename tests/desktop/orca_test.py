@@ -6,30 +6,35 @@ with the water left, a restart's new level, the out-of-water message, and the wa
 level in flat review. Every key comes from xdotool; what Orca said is read from the SPEECH OUTPUT
 lines of its debug log.
 
-Run by orca_test.sh, which provides the X server and the buses. Starts speech-dispatcher, then
-Orca, then the program, so that the program finds a screen reader listening when it starts.
+Starts a private D-Bus session bus (the accessibility bus starts on it on demand) and a private X
+server, then speech-dispatcher with espeak-ng on a silent sound device, then Orca with its debug
+log, then the program, so that the program finds a screen reader listening when it starts.
 
-Usage: orca_test.py PATH_TO_VINTELLO [TRANSCRIPT]
+Usage: orca_test.py PATH_TO_VINTELLO [TRANSCRIPT]   (exit 77: skipped, Orca is not installed)
+  TRANSCRIPT  also writes the keys and what Orca said to this file
 """
 
 import os
 import re
 import select
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-import check_report
-from check_report import check
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+
+import check_report  # noqa: E402
+import window_layout  # noqa: E402
+import x_session  # noqa: E402
+from check_report import check  # noqa: E402
 
 # Every wait ends when what it waits for has happened; this only stops a broken run.
 GIVE_UP_AFTER_S = 60
 TITLE = "Vintello 单击版"
 OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
-TILE = re.compile(r"^第 ([1-6]) 行第 ([1-6]) 列：(空|水滴 [1-3]|水滴 4，满|已清除) push button\.?$")
+TILE = re.compile(r"^第 (\d+) 行第 (\d+) 列：(空|水滴 [1-3]|水滴 4，满|已清除) push button\.?$")
 # What one press makes of a tile that does not burst.
 GROWN = {"空": "水滴 1", "已清除": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
 # How many times X sends a held Space before the test lets it go: the first press and its repeats,
@@ -59,12 +64,7 @@ sys.exit(orca["main"]())
 
 def wait_for(condition, limit=GIVE_UP_AFTER_S):
     """The first true value of condition(), polled; None after the limit."""
-    deadline = time.monotonic() + limit
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value or None
-        time.sleep(0.05)
+    return x_session.wait_for(condition, limit, poll_s=0.05)
 
 
 class Speech:
@@ -129,18 +129,6 @@ def start_speech_dispatcher(home):
     return server, wait_for(lambda: os.path.exists(socket))
 
 
-def end(process):
-    """Orca sometimes ignores SIGTERM: after a grace period, SIGKILL by its own pid."""
-    if process is None or process.poll() is not None:
-        return
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 def held_space(window, speech):
     """Holds Space down until X has repeated it a few times, then lets it go."""
     # xev sees the window's keys as the program does; a repeat comes as a release and a press.
@@ -167,7 +155,7 @@ def held_space(window, speech):
         watcher.wait()
 
 
-def play(app, speech, output):
+def play(app, speech, output, layout):
     # Orca first; the game then finds a screen reader listening and shows its window to it.
     mark = speech.mark()
     game = subprocess.Popen([app], stdout=output, stderr=subprocess.STDOUT)
@@ -212,11 +200,11 @@ def play(app, speech, output):
 
         # A tile that a press grows without bursting, so that the whole outcome is known.
         row, column, state = tiles[-1][1]
-        for _ in range(6):
+        for _ in range(layout.columns):
             if state != "水滴 4，满":
                 break
             mark = speech.mark()
-            speech.key("Right" if column < 6 else "Left")
+            speech.key("Right" if column < layout.columns else "Left")
             spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None)
             if spoken is None:
                 check("a move to a tile that does not burst is spoken", False)
@@ -314,7 +302,29 @@ def main():
         sys.exit(__doc__)
     app = sys.argv[1]
     transcript = sys.argv[2] if len(sys.argv) > 2 else None
-    home = tempfile.mkdtemp()
+    for command in ("/usr/bin/orca", "speech-dispatcher", "espeak-ng"):
+        x_session.skip_unless_installed(command, "orca speech-dispatcher espeak-ng")
+    x_session.require(["Xvfb", "openbox", "xdotool", "xev", "dbus-daemon",
+                       "/usr/libexec/at-spi-bus-launcher"],
+                      "xvfb openbox xdotool x11-utils dbus-daemon at-spi2-core")
+    layout = window_layout.load(app)
+    with x_session.Session() as session:
+        session.start_private_bus()
+        session.start_x()
+        for name in ("QT_ACCESSIBILITY", "NO_AT_BRIDGE", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+            os.environ.pop(name, None)
+        # In a sanitizer build, leaks are told from Qt's own by the calls that made them, several
+        # frames into Qt, which keeps no frame pointers: the slow unwinder reads past them. No
+        # effect otherwise.
+        x_session.add_to_sanitizer_options("LSAN_OPTIONS", "fast_unwind_on_malloc=0")
+        home = session.path("home")
+        os.mkdir(home)
+        listen_and_play(app, layout, home, transcript)
+    check_report.finish("all checks of what Orca said passed")
+
+
+def listen_and_play(app, layout, home, transcript):
+    """Starts speech-dispatcher and Orca with HOME as their home, and plays."""
     log = os.path.join(home, "orca-debug.log")
     speech = Speech(log)
     server = orca = game = None
@@ -328,10 +338,10 @@ def main():
                                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
         if not check_report.failures:
-            game = play(app, speech, program_output)
+            game = play(app, speech, program_output, layout)
     finally:
         for process in (game, orca, server):
-            end(process)
+            x_session.end_process(process)
         if transcript:
             with open(transcript, "w", encoding="utf-8") as f:
                 f.write("The keys sent with xdotool [in brackets], and what Orca said after each\n"
@@ -344,11 +354,6 @@ def main():
         if check_report.failures and os.path.exists(log):
             shutil.copy(log, os.path.join(tempfile.gettempdir(), "vintello-orca-debug.log"))
             print(f"Orca's debug log: {os.path.join(tempfile.gettempdir(), 'vintello-orca-debug.log')}")
-        shutil.rmtree(home, ignore_errors=True)
-    if check_report.failures:
-        print(f"{check_report.failures} check(s) failed")
-        sys.exit(1)
-    print("all checks of what Orca said passed")
 
 
 if __name__ == "__main__":

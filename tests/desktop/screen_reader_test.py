@@ -6,11 +6,13 @@ holds; the water read with its caption and labelled by it, with no value and no 
 press action spending water, announcing the tile's new name and showing the press's outcome once
 as a notification; and the program ending cleanly while a reader holds its tiles.
 
-Run by screen_reader_test.sh, which provides the X server and the buses; starts the program
-itself, once it listens for name changes, so that the program knows from the start that someone
-listens. Prints the tree of the new board as a reader meets it.
+Starts a private D-Bus session bus (the accessibility bus starts on it on demand) and a private
+X server, then the program with Qt's bridge switched on, once the test listens for name changes,
+so that the program knows from the start that someone listens. Prints the tree of the new board
+as a reader meets it.
 
-Usage: screen_reader_test.py PATH_TO_VINTELLO [--after-chain]
+Usage: screen_reader_test.py PATH_TO_VINTELLO [--after-chain]     (exit 77: skipped, no Xvfb)
+  --after-chain  also sets off a chain reaction and prints the tree again once it has ended
 """
 
 import os
@@ -20,16 +22,23 @@ import sys
 import tempfile
 import time
 
-import check_report
-from check_report import check
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 
-import pyatspi
-from gi.repository import GLib
+import check_report  # noqa: E402
+import window_layout  # noqa: E402
+import x_session  # noqa: E402
+from check_report import check  # noqa: E402
+
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError:  # reported by main()
+    pyatspi = None
 
 # Every wait ends when what it waits for has happened; this only stops a broken run.
 GIVE_UP_AFTER_S = 30
 
-TILE_NAME = re.compile(r"^第 ([1-6]) 行第 ([1-6]) 列：(空|水滴 [1-3]|水滴 4，满|已清除)$")
+TILE_NAME = re.compile(r"^第 (\d+) 行第 (\d+) 列：(空|水滴 [1-3]|水滴 4，满|已清除)$")
 # What one press makes of a tile that neither bursts nor is refilled.
 GROWN = {"空": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
 
@@ -149,18 +158,19 @@ def press(tile):
     action.doAction(names.index("Press"))
 
 
-def neighbour_in_line(tiles, index, d_row, d_col):
+def neighbour_in_line(layout, tiles, index, d_row, d_col):
     """The first tile that a droplet flying from `index` this way meets and does not pass."""
-    row, col = divmod(index, 6)
+    row, col = layout.row_and_column(index + 1)
     row, col = row + d_row, col + d_col
-    while 0 <= row < 6 and 0 <= col < 6:
-        if tile_state(tiles[row * 6 + col]) != "已清除":
-            return row * 6 + col
+    while 0 <= row < layout.rows and 0 <= col < layout.columns:
+        reached = layout.cell_at(row, col) - 1
+        if tile_state(tiles[reached]) != "已清除":
+            return reached
         row, col = row + d_row, col + d_col
     return None
 
 
-def chain_start(tiles):
+def chain_start(layout, tiles):
     """A full drop whose burst reaches another drop that is full, or is one press from full, and
     that one; None where there is none."""
     for wanted in ("水滴 4，满", "水滴 3"):
@@ -168,13 +178,13 @@ def chain_start(tiles):
             if tile_state(tile) != "水滴 4，满":
                 continue
             for d_row, d_col in ((0, -1), (-1, 0), (0, 1), (1, 0)):
-                reached = neighbour_in_line(tiles, index, d_row, d_col)
+                reached = neighbour_in_line(layout, tiles, index, d_row, d_col)
                 if reached is not None and tile_state(tiles[reached]) == wanted:
                     return index, reached
     return None
 
 
-def run(app, after_chain):
+def run(app, after_chain, layout):
     changes = NameChanges()
     notifications = Notifications()
     desktop = pyatspi.Registry.getDesktop(0)
@@ -210,12 +220,13 @@ def run(app, after_chain):
             show_tree(window, "a new board")
 
             tiles = [board.getChildAtIndex(i) for i in range(board.childCount)]
-            check("the board has 36 children", len(tiles) == 36, f"{len(tiles)} children")
-            # Child i stands in row i // 6 + 1, column i % 6 + 1.
+            check(f"the board has {layout.cell_count} children", len(tiles) == layout.cell_count,
+                  f"{len(tiles)} children")
+            # Child i is cell i + 1, row by row; a tile's name counts its row and column from 1.
             misplaced = [
                 f"{i}: {t.name}" for i, t in enumerate(tiles)
                 if t.getRoleName() != "push button" or not (m := TILE_NAME.match(t.name or ""))
-                or (int(m.group(1)), int(m.group(2))) != (i // 6 + 1, i % 6 + 1)
+                or (int(m.group(1)) - 1, int(m.group(2)) - 1) != layout.row_and_column(i + 1)
             ]
             check("every child is a tile named by its place, in board order", not misplaced,
                   "; ".join(misplaced[:5]))
@@ -237,7 +248,7 @@ def run(app, after_chain):
             if index is None:
                 return
             tile = tiles[index]
-            row, col = divmod(index, 6)
+            row, col = layout.row_and_column(index + 1)
             grown = f"第 {row + 1} 行第 {col + 1} 列：{GROWN[tile_state(tile)]}"
             press(tile)
             check("pressing a tile by its action spends one unit of water",
@@ -249,10 +260,10 @@ def run(app, after_chain):
             check(f"the press's outcome is shown once as a notification: {outcome}",
                   wait_for(lambda: notifications.heard == [outcome]), f"heard {notifications.heard}")
 
-            keys_under_a_reader(tiles, water)
+            keys_under_a_reader(layout, tiles, water)
 
             if after_chain:
-                show_chain(window, tiles, changes)
+                show_chain(layout, window, tiles, changes)
 
             # The reader still holds the tiles while the window goes: Esc ends the program cleanly.
             subprocess.run(["xdotool", "key", "Escape"], check=False)
@@ -274,7 +285,7 @@ def focused_tile(tiles):
     return next((i for i, t in enumerate(tiles) if t.getState().contains(pyatspi.STATE_FOCUSED)), None)
 
 
-def keys_under_a_reader(tiles, water):
+def keys_under_a_reader(layout, tiles, water):
     """While a reader listens, the keypad holds its commands (Orca's "where am I" is keypad Enter),
     and a key that the reader does not claim in time reaches the program anyway: the board leaves
     the keypad alone. Here no reader claims any key, so every key reaches the program."""
@@ -287,7 +298,8 @@ def keys_under_a_reader(tiles, water):
     spent = water.name
     # A move with the main keys after the keypad's, so that the keypad's have been handled when
     # the focus arrives: were keypad Down taken, the focus would end a row lower.
-    across, step = ("Right", 1) if start % 6 < 5 else ("Left", -1)
+    last_column = layout.row_and_column(start + 1)[1] == layout.columns - 1
+    across, step = ("Left", -1) if last_column else ("Right", 1)
     subprocess.run(["xdotool", "key", "KP_Enter", "KP_Down", "KP_Enter", across], check=False)
     wait_for(lambda: focused_tile(tiles) not in (None, start))
     moved = focused_tile(tiles)
@@ -299,9 +311,9 @@ def keys_under_a_reader(tiles, water):
           f"water {water.name}")
 
 
-def show_chain(window, tiles, changes):
+def show_chain(layout, window, tiles, changes):
     """Sets off a chain reaction, waits until the board has been still for a while, and shows it."""
-    start = chain_start(tiles)
+    start = chain_start(layout, tiles)
     if start is None:
         print("--- this board has no full drop whose burst reaches another; no chain shown")
         return
@@ -324,18 +336,32 @@ def show_chain(window, tiles, changes):
             break
     announced = changes.tiles(heard_before)
     print(f"--- {len(announced)} tile name changes announced during the chain, for the tiles "
-          + ", ".join(f"{i // 6 + 1}-{i % 6 + 1}" for i in announced))
+          + ", ".join("{}-{}".format(*(n + 1 for n in layout.row_and_column(i + 1)))
+                      for i in announced))
     show_tree(window, "the same board after the chain")
 
 
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    run(sys.argv[1], "--after-chain" in sys.argv[2:])
-    if check_report.failures:
-        print(f"{check_report.failures} check(s) failed")
-        sys.exit(1)
-    print("all screen-reader checks passed")
+    app = sys.argv[1]
+    x_session.skip_unless_installed("Xvfb", "xvfb")
+    x_session.require(["openbox", "xdotool", "dbus-daemon", "/usr/libexec/at-spi-bus-launcher"],
+                      "openbox xdotool dbus-daemon at-spi2-core")
+    if pyatspi is None:
+        sys.exit("FAILED: pyatspi is missing (package python3-pyatspi)")
+    layout = window_layout.load(app)
+    with x_session.Session() as session:
+        session.start_private_bus()
+        session.start_x()
+        for name in ("QT_ACCESSIBILITY", "NO_AT_BRIDGE"):
+            os.environ.pop(name, None)
+        # In a sanitizer build, leaks are told from Qt's own by the calls that made them, several
+        # frames into Qt, which keeps no frame pointers: the slow unwinder reads past them. No
+        # effect otherwise.
+        x_session.add_to_sanitizer_options("LSAN_OPTIONS", "fast_unwind_on_malloc=0")
+        run(app, "--after-chain" in sys.argv[2:], layout)
+    check_report.finish("all screen-reader checks passed")
 
 
 if __name__ == "__main__":

@@ -18,8 +18,5 @@ if ! command -v Xvfb >/dev/null; then
   exit 77
 fi
 
-# shellcheck source=../../tools/x-session.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../tools/x-session.sh"
-start_x_session 1024 768
 # The program itself still draws offscreen; only GTK needs the X server.
-QT_QPA_PLATFORMTHEME=gtk3 "$tests"
+QT_QPA_PLATFORMTHEME=gtk3 exec "$(dirname "${BASH_SOURCE[0]}")/../../tools/x_session.py" "$tests"

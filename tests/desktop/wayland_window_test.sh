@@ -16,7 +16,10 @@ fi
 command -v weston-screenshooter >/dev/null ||
   { echo "FAILED: weston-screenshooter is missing (package weston)"; exit 1; }
 
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../tools/x-session.sh"
+# A scratch folder, and weston ended with it when the script ends.
+work=$(mktemp -d)
+weston_pid=
+trap '[[ -z $weston_pid ]] || { kill "$weston_pid"; wait "$weston_pid"; } 2>/dev/null; rm -rf "$work"' EXIT
 
 # A runtime folder and socket of our own, so that no other compositor is reached. weston starts
 # the [autolaunch] program once it serves clients, which tells us so through a pipe.
@@ -35,7 +38,7 @@ INI
 weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman --debug \
   --width="$screen_width" --height="$screen_height" --socket=vintello-test \
   --log="$work/weston.log" &
-started+=($!)
+weston_pid=$!
 read -r -t 30 -u "$ready_fd" _ || { echo "FAILED: weston did not start"; cat "$work/weston.log"; exit 1; }
 exec {ready_fd}>&-
 

@@ -2,8 +2,9 @@
 // What the browser tests share: the page served by web/serve on a free port of this machine; the
 // three engines that it is tested in, Debian's Chromium (playwright-core), Firefox ESR (puppeteer-
 // core over WebDriver BiDi) and WebKitGTK's MiniBrowser (webdriverio through WebKitWebDriver, on a
-// private Xvfb), each behind the same small page interface; where the tiles lie on the stage,
-// reading the board, and reading pictures' pixels.
+// private Xvfb), each behind the same small page interface; where the tiles lie on the stage (from
+// the window's layout, as the program describes it), reading the board, and reading pictures'
+// pixels.
 'use strict';
 
 const {spawn, spawnSync} = require('node:child_process');
@@ -16,6 +17,17 @@ const {PNG} = require('pngjs');
 
 const repo = path.resolve(__dirname, '..', '..');
 const siteDir = process.env.VINTELLO_SITE_DIR || path.join(repo, 'build', 'web', 'site');
+
+// The board as window_layout.json describes it, which every native build writes at the top of its
+// tree: `rows` x `columns` cells, numbered from 1 row by row, `pitch` stage pixels apart, on a
+// stage of `stage.width` x `stage.height`.
+const layout = JSON.parse(fs.readFileSync(process.env.VINTELLO_WINDOW_LAYOUT ||
+                                          path.join(repo, 'build', 'default', 'window_layout.json')));
+const board = {
+  ...layout.board,
+  cellCount: layout.board.rows * layout.board.columns,
+  stage: layout.controls.find((control) => control.name === '动画框1'),
+};
 
 const chromiumFlags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
@@ -417,21 +429,28 @@ async function openGame(context, url, draws) {
   return {page, errors};
 }
 
-// The middle of tile `tile` (1 to 36) in stage pixels.
+// The middle of tile `tile` (1 to board.cellCount) in stage pixels.
 function tileMiddle(tile) {
-  return {x: ((tile - 1) % 6) * 60 + 30, y: Math.floor((tile - 1) / 6) * 60 + 30};
+  const {columns, pitch} = board;
+  return {
+    x: ((tile - 1) % columns) * pitch + pitch / 2,
+    y: Math.floor((tile - 1) / columns) * pitch + pitch / 2,
+  };
 }
 
 // The canvas's pixels of a tile's cell, less the 4-pixel margin where neighbours may overlap it.
 async function tilePixels(page, tile) {
   const {x, y} = tileMiddle(tile);
-  return page.$eval('[data-name="动画框1"]', (canvas, [left, top]) =>
-    Array.from(canvas.getContext('2d').getImageData(left, top, 52, 52).data), [x - 26, y - 26]);
+  const side = board.pitch - 8;
+  return page.$eval('[data-name="动画框1"]', (canvas, [left, top, width]) =>
+    Array.from(canvas.getContext('2d').getImageData(left, top, width, width).data),
+  [x - side / 2, y - side / 2, side]);
 }
 
-// The board's 36 cells, as the game holds them.
+// The board's cells, as the game holds them.
 function cells(page) {
-  return page.evaluate(() => Array.from({length: 36}, (_, i) => vintello.cell(i + 1)));
+  return page.evaluate((count) => Array.from({length: count}, (_, i) => vintello.cell(i + 1)),
+      board.cellCount);
 }
 
 // The RGBA pixels of a PNG: {width, height, at(x, y) -> [r, g, b]}.
@@ -448,5 +467,6 @@ function decodePng(bytes) {
 }
 
 module.exports = {
-  repo, siteDir, ENGINES, cannot, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells, decodePng,
+  repo, siteDir, ENGINES, cannot, startServer, launchBrowser, openGame, board, tileMiddle, tilePixels,
+  cells, decodePng,
 };

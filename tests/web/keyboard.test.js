@@ -9,7 +9,7 @@ const {describe, test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const {devices} = require('playwright-core');
 const {
-  ENGINES, cannot, startServer, launchBrowser, openGame, tileMiddle, cells, decodePng,
+  ENGINES, cannot, startServer, launchBrowser, openGame, board, tileMiddle, cells, decodePng,
 } = require('./browser.js');
 
 const STAGE = '[data-name="动画框1"]';
@@ -31,15 +31,18 @@ after(async () => {
 });
 
 function tileName(cell, value) {
-  return `第 ${Math.floor((cell - 1) / 6) + 1} 行第 ${(cell - 1) % 6 + 1} 列：${CELL_WORDS[value]}`;
+  const row = Math.floor((cell - 1) / board.columns) + 1;
+  return `第 ${row} 行第 ${(cell - 1) % board.columns + 1} 列：${CELL_WORDS[value]}`;
 }
 
-const game = (page) => page.evaluate(() => ({
-  cursor: vintello.cursorCell(),
-  water: vintello.water(),
-  level: vintello.level(),
-  cells: Array.from({length: 36}, (_, i) => vintello.cell(i + 1)),
-}));
+const game = async (page) => ({
+  ...await page.evaluate(() => ({
+    cursor: vintello.cursorCell(),
+    water: vintello.water(),
+    level: vintello.level(),
+  })),
+  cells: await cells(page),
+});
 
 // Tabs forward until the board has the focus, as a player without a mouse gets there.
 async function tabToBoard(page) {
@@ -50,9 +53,10 @@ async function tabToBoard(page) {
   assert.fail('Tab never reached the board');
 }
 
-// Waits until no droplet flies.
+// Waits until no droplet flies: the stage holds the tiles alone.
 async function settle(page) {
-  await page.waitForFunction(() => vintello.objectCount() === 36, null, {timeout: 60000});
+  await page.waitForFunction((tiles) => vintello.objectCount() === tiles, board.cellCount,
+                             {timeout: 60000});
 }
 
 // Records every sentence that the live region is given from now on, in window.said: each node
@@ -195,7 +199,7 @@ async function boardShot(page) {
   const box = await page.$eval(STAGE, (canvas) => canvas.getBoundingClientRect().toJSON());
   const image = decodePng(await page.screenshot(
       {clip: {x: box.x, y: box.y, width: box.width, height: box.height}}));
-  return {image, perStagePixel: image.width / 362};
+  return {image, perStagePixel: image.width / board.stage.width};
 }
 
 // The board's pixels that differ between two shots.
@@ -236,12 +240,13 @@ function assertRingAround(shown, hidden, tile, cssPixel, what) {
   const k = shown.perStagePixel;
   const middle = tileMiddle(tile);
   const centre = {x: (left + right + 1) / 2 / k, y: (top + bottom + 1) / 2 / k};
-  // Tiles stand 60 stage pixels apart: a few pixels off is still this tile and no other.
+  // Tiles stand a pitch (60 stage pixels) apart: a few pixels off is still this tile and no other.
   assert.ok(Math.abs(centre.x - middle.x) <= 5 && Math.abs(centre.y - middle.y) <= 5,
             `${what}: the ring's middle is at ${centre.x}, ${centre.y}, tile ${tile}'s at ` +
             `${middle.x}, ${middle.y}`);
   const side = {width: (right - left + 1) / k, height: (bottom - top + 1) / k};
-  assert.ok(side.width >= 56 && side.width <= 64 && side.height >= 56 && side.height <= 64,
+  const near = (length) => Math.abs(length - board.pitch) <= 4;
+  assert.ok(near(side.width) && near(side.height),
             `${what}: the ring is ${side.width} x ${side.height} stage pixels, not a tile's size`);
   const y = Math.round(middle.y * k);
   const x = Math.round(middle.x * k);
@@ -265,10 +270,11 @@ function assertRingAround(shown, hidden, tile, cssPixel, what) {
 async function canvasShot(page) {
   const data = await page.$eval(STAGE, (canvas) =>
     Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data));
+  const {width, height} = board.stage;
   return {
     image: {
-      width: 362, height: 362,
-      at: (x, y) => data.slice((y * 362 + x) * 4, (y * 362 + x) * 4 + 3),
+      width, height,
+      at: (x, y) => data.slice((y * width + x) * 4, (y * width + x) * 4 + 3),
     },
     perStagePixel: 1,
   };
@@ -318,7 +324,8 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
       const {x, y} = tileMiddle(20);
       // The stage point on the screen, however the board is scaled.
       const box = await page.$eval(STAGE, (canvas) => canvas.getBoundingClientRect().toJSON());
-      const point = {x: box.x + x * box.width / 362, y: box.y + y * box.height / 362};
+      const point = {x: box.x + x * box.width / board.stage.width,
+                     y: box.y + y * box.height / board.stage.height};
       if (hasTouch) {
         const cdp = await own.context.newCDPSession(page);
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
@@ -329,9 +336,10 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
       assert.equal((await cells(page))[20 - 1], 2);
       const pressed = await boardShot(page);
       const k = pressed.perStagePixel;
-      // A scaled board's tile shows a few screen pixels past its 60-pixel cell.
+      // A scaled board's tile shows a few screen pixels past its cell.
+      const reach = board.pitch / 2 + 6;
       const outside20 = difference(pressed, plain).filter((p) =>
-        Math.abs(p.x / k - x) > 36 || Math.abs(p.y / k - y) > 36);
+        Math.abs(p.x / k - x) > reach || Math.abs(p.y / k - y) > reach);
       assert.deepEqual(outside20.slice(0, 5), [], 'the press left the ring shown');
       if (atOneToOne) assert.deepEqual(difference(pressed, await canvasShot(page)), []);
       await page.keyboard.press('ArrowLeft');
@@ -431,10 +439,10 @@ test('chromium: screen readers find the board as a grid of 36 tiles named as the
   assert.equal(grid.name, '棋盘');
   // The board's description names the keys that play it.
   assert.match(grid.description, /方向键.*空格键.*回车键/);
-  assert.equal(tree.order.filter((node) => node.role === 'row').length, 6);
-  const board = await cells(page);
+  assert.equal(tree.order.filter((node) => node.role === 'row').length, board.rows);
+  const values = await cells(page);
   assert.deepEqual(tree.cells().map((cell) => cell.name),
-                   board.map((value, i) => tileName(i + 1, value)));
+                   values.map((value, i) => tileName(i + 1, value)));
   assert.equal(tree.after('剩余水:'), '10');
   assert.equal(tree.after('关卡:'), '1');
 

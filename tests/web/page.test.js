@@ -11,7 +11,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  repo, ENGINES, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells, decodePng,
+  repo, ENGINES, startServer, launchBrowser, openGame, board, tileMiddle, tilePixels, cells, decodePng,
 } = require('./browser.js');
 
 const desktopGrab = process.env.VINTELLO_DESKTOP_GRAB ||
@@ -92,7 +92,7 @@ for (const engine of ENGINES) {
 
     test('the page opens the window: 36 tiles, "10" and "1", every control in its place', async () => {
       const {page, errors} = await openGame(browser.context, server.url);
-      assert.equal(await page.evaluate(() => vintello.objectCount()), 36);
+      assert.equal(await page.evaluate(() => vintello.objectCount()), board.cellCount);
       assert.equal(await caption(page, '标签1'), '10');
       assert.equal(await caption(page, '标签3'), '1');
       assert.equal(await caption(page, '标签2'), '关卡:');
@@ -110,16 +110,11 @@ for (const engine of ENGINES) {
         {name: '动画框1', place: [0, 0, 362, 362], hidden: false},
       ]);
       // Every tile shows a picture: no cell of the canvas is plain face colour at its middle.
-      const middles = await page.$eval('[data-name="动画框1"]', (canvas) => {
+      const tiles = Array.from({length: board.cellCount}, (_, i) => tileMiddle(i + 1));
+      const middles = await page.$eval('[data-name="动画框1"]', (canvas, points) => {
         const context = canvas.getContext('2d');
-        const out = [];
-        for (let tile = 0; tile < 36; ++tile) {
-          const [r, g, b] = context.getImageData((tile % 6) * 60 + 30,
-                                                 Math.floor(tile / 6) * 60 + 30, 1, 1).data;
-          out.push([r, g, b]);
-        }
-        return out;
-      });
+        return points.map(({x, y}) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
+      }, tiles);
       const face = await page.$eval('#window', (win) => getComputedStyle(win).backgroundColor);
       for (const [r, g, b] of middles) assert.notEqual(`rgb(${r}, ${g}, ${b})`, face);
       // The labels use the embedded faces, loaded from the site, each with its own weight: the
@@ -158,8 +153,9 @@ for (const engine of ENGINES) {
            const {page} = await openGame(browser.context, server.url, '4');
            await pressTile(page, 15);
            assert.equal(await page.evaluate(() => vintello.cell(15)), 5);
-           assert.ok(await page.evaluate(() => vintello.objectCount()) > 36);
-           await page.waitForFunction(() => vintello.objectCount() === 36, null, {timeout: 30000});
+           assert.ok(await page.evaluate(() => vintello.objectCount()) > board.cellCount);
+           await page.waitForFunction((tiles) => vintello.objectCount() === tiles, board.cellCount,
+                                      {timeout: 30000});
            // The chain burst tile 16 next to it, which shows the empty tile again.
            assert.equal(await page.evaluate(() => vintello.cell(16)), 5);
            await page.close();
@@ -254,8 +250,8 @@ for (const engine of ENGINES) {
 
       // The stage: every pixel, tiles and face colour alike, is the same.
       let differing = 0;
-      for (let y = 0; y < 362; ++y) {
-        for (let x = 0; x < 362; ++x) {
+      for (let y = 0; y < board.stage.height; ++y) {
+        for (let x = 0; x < board.stage.width; ++x) {
           if (web.at(x, y).join() !== desktop.at(x, y).join()) ++differing;
         }
       }

@@ -15,7 +15,8 @@ const os = require('node:os');
 const path = require('node:path');
 const {devices} = require('playwright-core');
 const {
-  repo, siteDir, ENGINES, cannot, startServer, launchBrowser, openGame, tileMiddle, tilePixels, cells,
+  repo, siteDir, ENGINES, cannot, startServer, launchBrowser, openGame, board, tileMiddle, tilePixels,
+  cells,
 } = require('./browser.js');
 
 const STAGE = '[data-name="动画框1"]';
@@ -176,8 +177,8 @@ async function assertWholeGameOnScreen(page, {name, screen, asDesktop}) {
         box.top < stage.bottom - within && stage.top < box.bottom - within;
     assert.ok(!overlaps, `${name}: ${control} covers part of the board`);
   }
-  // Tiles stand 60 stage pixels apart.
-  const tile = stage.width * 60 / 362;
+  // Tiles stand a pitch apart in stage pixels.
+  const tile = stage.width * board.pitch / board.stage.width;
   assert.ok(tile >= 44, `${name}: tiles are ${tile.toFixed(1)} px apart, less than a finger`);
   if (asDesktop) {
     assert.deepEqual([seen.window.width, seen.window.height, stage.width, stage.height],
@@ -256,7 +257,7 @@ for (const {name, screen: described, asDesktop} of SCREENS) {
       await browser.context.setOffline(true);
       await page.reload();
       await page.waitForFunction(() => window.vintello && window.vintello.ready);
-      assert.equal(await page.evaluate(() => vintello.objectCount()), 36);
+      assert.equal(await page.evaluate(() => vintello.objectCount()), board.cellCount);
       assert.equal(await water(page), 10);
       await assertWholeGameOnScreen(page, device);
       await input.press(150, 210, start + 4);

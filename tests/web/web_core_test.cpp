@@ -122,10 +122,10 @@ TEST(LayoutJson, ListsEveryControlInCreationOrderWithItsLooks) {
   EXPECT_NE(json.find("{\"name\":\"动画物体2\",\"kind\":\"template\",\"left\":296,\"top\":104,"
                       "\"width\":32,\"height\":48,\"visible\":false"),
             std::string::npos);
-  // The board as screen readers find it.
+  // The board as screen readers find it, and its grid as scripts find it.
   EXPECT_NE(json.find("\"board\":{\"name\":" + JsonString(BoardReaderTexts.name) +
                       ",\"description\":" + JsonString(BoardReaderTexts.description) +
-                      ",\"rows\":6,\"columns\":6}"),
+                      ",\"rows\":6,\"columns\":6,\"pitch\":60}"),
             std::string::npos);
 }
 
