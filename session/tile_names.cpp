@@ -28,6 +28,10 @@ int TileColumn(int cell) {
   return (cell - 1) % TilesPerRow + 1;
 }
 
+int TilePitch() {
+  return GridPitch;
+}
+
 int TileCell(int row, int column) {
   return (row - 1) * TilesPerRow + column;
 }

@@ -14,6 +14,8 @@ int TileRow(int cell);
 int TileColumn(int cell);
 // The cell at `row` and `column` (each 1 to 6).
 int TileCell(int row, int column);
+// Stage pixels from a tile's place to its neighbour's, across or down.
+int TilePitch();
 
 // The tile of `cell` (1 to 36) holding `state`, as UTF-8: "第 3 行第 4 列：水滴 2".
 std::string TileName(int cell, CellState state);

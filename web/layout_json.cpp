@@ -66,7 +66,7 @@ std::string BoardJson() {
          ",\"description\":" + JsonString(BoardReaderTexts.description) +
          ",\"rows\":" + std::to_string(TileRow(CellCount)) +
          ",\"columns\":" + std::to_string(TileColumn(CellCount)) +
-         ",\"pitch\":" + std::to_string(GridPitch) + "}";
+         ",\"pitch\":" + std::to_string(TilePitch()) + "}";
 }
 
 }  // namespace
