@@ -127,6 +127,22 @@ async function launchBrowser(screen = {}, {engine = 'chromium', locale = 'zh-CN'
 // Playwright's name of a key combination ("Shift+Escape") as its keys, modifiers first.
 const keysOf = (combination) => combination === '+' ? ['+'] : combination.split('+');
 
+// A page's click on an element and its mouse, for a client that finds an element's box with
+// `boxOf(selector)` and presses with `pointer(x, y, presses)` at a point of the viewport.
+function pointing(boxOf, pointer) {
+  return {
+    async click(selector, {position, clickCount = 1} = {}) {
+      const box = await boxOf(selector);
+      const at = position || {x: box.width / 2, y: box.height / 2};
+      await pointer(box.left + at.x, box.top + at.y, clickCount);
+    },
+    mouse: {
+      click: (x, y) => pointer(x, y, 1),
+      dblclick: (x, y) => pointer(x, y, 2),
+    },
+  };
+}
+
 async function launchFirefox(screen, locale) {
   const puppeteer = require('puppeteer-core');
   const viewport = screen.viewport || {width: 800, height: 600};
@@ -165,15 +181,7 @@ async function launchFirefox(screen, locale) {
       textContent: (selector) => page.$eval(selector, (element) => element.textContent),
       getAttribute: (selector, name) =>
         page.$eval(selector, (element, n) => element.getAttribute(n), name),
-      async click(selector, {position, clickCount = 1} = {}) {
-        const box = await page.$eval(selector, (e) => e.getBoundingClientRect().toJSON());
-        const at = position || {x: box.width / 2, y: box.height / 2};
-        await pointer(box.left + at.x, box.top + at.y, clickCount);
-      },
-      mouse: {
-        click: (x, y) => pointer(x, y, 1),
-        dblclick: (x, y) => pointer(x, y, 2),
-      },
+      ...pointing((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON()), pointer),
       keyboard,
       setViewportSize: (size) =>
         page.setViewport({...size, deviceScaleFactor: screen.deviceScaleFactor || 1}),
@@ -371,16 +379,8 @@ async function launchWebKit(screen, locale) {
     textContent: (selector) => run((s) => document.querySelector(s).textContent, selector),
     getAttribute: (selector, name) =>
       run((s, n) => document.querySelector(s).getAttribute(n), selector, name),
-    async click(selector, {position, clickCount = 1} = {}) {
-      const box = await run((s) => document.querySelector(s).getBoundingClientRect().toJSON(),
-                            selector);
-      const at = position || {x: box.width / 2, y: box.height / 2};
-      await pointer(box.left + at.x, box.top + at.y, clickCount);
-    },
-    mouse: {
-      click: (x, y) => pointer(x, y, 1),
-      dblclick: (x, y) => pointer(x, y, 2),
-    },
+    ...pointing((s) => run((t) => document.querySelector(t).getBoundingClientRect().toJSON(), s),
+                pointer),
     keyboard,
     setViewportSize,
     // The viewport's pixels, or those of `clip` (CSS pixels, whole ones at 1 device pixel each).
