@@ -183,8 +183,17 @@ async function launchFirefox(screen, locale) {
         page.$eval(selector, (element, n) => element.getAttribute(n), name),
       ...pointing((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON()), pointer),
       keyboard,
-      setViewportSize: (size) =>
-        page.setViewport({...size, deviceScaleFactor: screen.deviceScaleFactor || 1}),
+      // Puppeteer sends a screen orientation beside every viewport, a command that Firefox ESR 140
+      // (Debian 12 before its ESR 153 update) does not know: the viewport, its own command, is
+      // then waited for in the page.
+      async setViewportSize(size) {
+        await page.setViewport({...size, deviceScaleFactor: screen.deviceScaleFactor || 1})
+            .catch((error) => {
+              if (!String(error.message).includes('setScreenOrientationOverride')) throw error;
+            });
+        await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h,
+                                   {timeout: 30000, polling: 50}, size.width, size.height);
+      },
       screenshot: (options) => page.screenshot(options),
     };
   };
