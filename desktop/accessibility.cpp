@@ -380,9 +380,7 @@ class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::Activ
       QCoreApplication::sendEvent(board, event);
       return true;
     }
-    const bool twin = !key.isAutoRepeat() && released_.timestamp != 0 &&
-                      released_.key == key.key() && key.timestamp() >= released_.timestamp &&
-                      key.timestamp() <= released_.timestamp + 1;
+    const bool twin = !key.isAutoRepeat() && released_.RepeatedBy(key);
     released_ = {};
     if (!twin) {
       QCoreApplication::sendEvent(board, event);
@@ -397,11 +395,7 @@ class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::Activ
   }
 
  private:
-  struct Release {
-    int key = 0;
-    quint64 timestamp = 0;
-  };
-  Release released_;
+  KeyRelease released_;
 };
 
 }  // namespace

@@ -147,12 +147,7 @@ bool StageWidget::PlaysKey(const QKeyEvent& event) {
 }
 
 void StageWidget::keyPressEvent(QKeyEvent* event) {
-  // X sends a held key's repeat as a release and a press with the same time, and Qt leaves most
-  // of these pairs unflagged (nearly all of them on Qt 6.4 under Xvfb): a press that comes at
-  // its own release's time is a repeat. No hand lets a key up and down within one millisecond.
-  const bool repeat =
-      event->isAutoRepeat() ||
-      (event->timestamp() != 0 && lastRelease_ == KeyRelease{event->key(), event->timestamp()});
+  const bool repeat = event->isAutoRepeat() || lastRelease_.RepeatedBy(*event);
   lastRelease_ = {};
   const std::optional<BoardKey> key = PlayedKey(*event);
   // Tab, Esc and every other key go on to the window.
@@ -166,7 +161,7 @@ void StageWidget::keyPressEvent(QKeyEvent* event) {
 void StageWidget::keyReleaseEvent(QKeyEvent* event) {
   // Whatever modifiers were pressed meanwhile, this is the key's release. A held key's repeats
   // come as releases and presses: a release flagged as a repeat's does not let the key up, and
-  // an unflagged one is followed by a press at its time, which keyPressEvent tells apart.
+  // an unflagged one is followed by a press at its time, which KeyRelease tells apart.
   lastRelease_ = {event->key(), event->timestamp()};
   const std::optional<BoardKey> key =
       BoardKeyOf(*event, event->modifiers().testFlag(Qt::ControlModifier));

@@ -28,6 +28,20 @@ class BoardInput {
   ~BoardInput() = default;
 };
 
+// A key that came up, and when. X sends a held key's repeat as a release and a press with the
+// same time, or a millisecond later when the server's clock ticks between the two, and Qt leaves
+// most of these pairs unflagged (nearly all of them on Qt 6.4 under Xvfb). No hand lets a key up
+// and down within a millisecond.
+struct KeyRelease {
+  int key = 0;
+  quint64 timestamp = 0;  // 0: no release to go by
+  // Whether `press` is the repeat of the key whose release this is.
+  bool RepeatedBy(const QKeyEvent& press) const {
+    return timestamp != 0 && key == press.key() && press.timestamp() >= timestamp &&
+           press.timestamp() <= timestamp + 1;
+  }
+};
+
 class StageWidget final : public QWidget {
  public:
   explicit StageWidget(QWidget* parent);
@@ -71,12 +85,6 @@ class StageWidget final : public QWidget {
   const GameSession* session_ = nullptr;
   BoardInput* input_ = nullptr;
   QRect ringArea_;  // where the ring is on screen, or is about to be; empty when it is not
-  // The last key that came up, and when: a press at the same time is the key's repeat.
-  struct KeyRelease {
-    int key = 0;
-    quint64 timestamp = 0;
-    bool operator==(const KeyRelease&) const = default;
-  };
   KeyRelease lastRelease_;
 };
 
