@@ -235,6 +235,15 @@ void BM_ComposeFullStage(benchmark::State& bench) {
 }
 BENCHMARK(BM_ComposeFullStage);
 
+// A new game up to its first board composed: what the page does before it can show anything.
+void BM_StartGame(benchmark::State& bench) {
+  for (auto _ : bench) {
+    Table table;
+    benchmark::DoNotOptimize(table.stage().Pixels().data());
+  }
+}
+BENCHMARK(BM_StartGame);
+
 }  // namespace
 }  // namespace vintello
 
