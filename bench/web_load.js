@@ -2,7 +2,9 @@
 // Measures the page as a phone meets it, in headless Chromium as a mid-range phone (its screen,
 // and the processor slowed 4 times): the bytes a first visit transfers, gzipped, and the time from
 // navigation to the first drawn board, beside an empty page's time and a second visit's, which
-// the service worker serves. Prints a table and writes the figures to RESULTS_DIR/web-load.json.
+// the service worker serves. Prints a table, and where the first visit's time went (when each of
+// the page's files arrived and each stage of its start that it marks was reached), and writes
+// the figures to RESULTS_DIR/web-load.json.
 // Given a second site (an older build, say), loads both in turn in each run, so that the two are
 // compared on the same machine under the same load.
 //
@@ -96,15 +98,26 @@ const WHEN_MARKED = `new Promise((done) => {
   if (!marked()) new PerformanceObserver(marked).observe({type: 'mark'});
 })`;
 
-// Milliseconds from navigation to the page's mark, in a page whose processor is slowed.
-async function timeToBoard(context, page, url) {
+// What the page had reached by its mark, in milliseconds from navigation: its own marks of the
+// start's stages, and when each of its files had arrived.
+const STAGES = `Object.fromEntries([
+  ...performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime]),
+  ...performance.getEntriesByType('resource').map(
+      (file) => [new URL(file.name).pathname.slice(1) + ' arrived', file.responseEnd]),
+])`;
+
+// Milliseconds from navigation to the page's mark, in a page whose processor is slowed; with
+// `stages`, also the times of the stages before it, as {board, stages}.
+async function timeToBoard(context, page, url, {stages = false} = {}) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: CPU_SLOWDOWN});
   await page.goto(url);
   const {result, exceptionDetails} = await cdp.send(
       'Runtime.evaluate', {expression: WHEN_MARKED, awaitPromise: true, returnByValue: true});
   if (exceptionDetails) throw new Error(`no time from ${url}: ${exceptionDetails.text}`);
-  return result.value;
+  if (!stages) return result.value;
+  const reached = await cdp.send('Runtime.evaluate', {expression: STAGES, returnByValue: true});
+  return {board: result.value, stages: reached.result.value};
 }
 
 function serviceWorkerActive(page) {
@@ -125,7 +138,11 @@ async function visitSite(browser, screen, server, figures) {
   const context = await browser.newContext(screen);
   const page = await context.newPage();
   server.sent.length = 0;
-  figures.first.push(await timeToBoard(context, page, `${server.url}/`));
+  const {board, stages} = await timeToBoard(context, page, `${server.url}/`, {stages: true});
+  figures.first.push(board);
+  for (const [stage, time] of Object.entries(stages)) {
+    (figures.stages[stage] = figures.stages[stage] || []).push(time);
+  }
   await serviceWorkerActive(page);
   // The page registers its worker once the board is drawn: what came before is the page's.
   const worker = server.sent.findIndex((answer) => answer.name === '/service-worker.js');
@@ -161,6 +178,17 @@ function printTable(label, figures, empty) {
   console.log(`  each run, ms: first ${figures.first.map(Math.round).join(' ')}; ` +
               `second ${figures.second.map(Math.round).join(' ')}`);
   console.log();
+  console.log('Where the first visit\'s time went: each stage reached, ms from navigation (median):');
+  const reached = Object.entries(figures.stages)
+                      .filter(([, times]) => times.length === figures.first.length)
+                      .map(([stage, times]) => [stage, median(times)])
+                      .sort((a, b) => a[1] - b[1]);
+  let before = 0;
+  for (const [stage, time] of reached) {
+    console.log(`  ${ms(time).padStart(7)}  ${`+${ms(time - before)}`.padStart(8)}  ${stage}`);
+    before = time;
+  }
+  console.log();
   console.log('Files of the first visit (gzip bytes; 304: unchanged, asked again by the worker):');
   for (const {name, status, bytes} of figures.files) console.log(`  ${name} ${status} ${bytes}`);
 }
@@ -168,7 +196,7 @@ function printTable(label, figures, empty) {
 async function main() {
   const sites = [siteDir, ...(otherSiteDir ? [otherSiteDir] : [])].map((dir) => ({
     dir,
-    figures: {first: [], second: [], boardBytes: [], visitBytes: [], files: null},
+    figures: {first: [], second: [], boardBytes: [], visitBytes: [], files: null, stages: {}},
   }));
   for (const site of sites) site.server = await startServer(site.dir);
   const browser = await chromium.launch({

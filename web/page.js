@@ -540,14 +540,18 @@
       return;
     }
     module = await createModule();
+    // Marks of the start's stages, for measuring where its time goes (bench/run-web).
+    performance.mark('vintello-program-ready');
     layout = JSON.parse(module.UTF8ToString(module._vintello_layout_json()));
     await loadEmbeddedFaces(layout).catch(() => {});
     const win = buildWindow();
+    performance.mark('vintello-window-built');
     context = canvas.getContext('2d', {alpha: false});
     if (module._vintello_start(faceColour(win), performance.now()) !== 0) {
       problem(say('notStarted'));
       return;
     }
+    performance.mark('vintello-game-started');
     running = true;
     document.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && !event.ctrlKey && !event.shiftKey && !event.altKey) close();
