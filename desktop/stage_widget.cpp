@@ -146,7 +146,17 @@ bool StageWidget::PlaysKey(const QKeyEvent& event) {
   return PlayedKey(event).has_value();
 }
 
+void StageWidget::TakeKeyBeforeTheBridge(QKeyEvent* event) {
+  takingKeyBeforeTheBridge_ = true;
+  QCoreApplication::sendEvent(this, event);
+  takingKeyBeforeTheBridge_ = false;
+}
+
 void StageWidget::keyPressEvent(QKeyEvent* event) {
+  if (keysTakenBeforeTheBridge_ && !takingKeyBeforeTheBridge_ && QAccessible::isActive()) {
+    event->ignore();
+    return;
+  }
   const bool repeat = event->isAutoRepeat() || lastRelease_.RepeatedBy(*event);
   lastRelease_ = {};
   const std::optional<BoardKey> key = PlayedKey(*event);

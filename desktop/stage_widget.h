@@ -59,6 +59,13 @@ class StageWidget final : public QWidget {
   void PressTile(int cell);
   // Whether this key going down or up is one that the board plays.
   static bool PlaysKey(const QKeyEvent& event);
+  // While a screen reader listens, the board's keys come from a filter that takes them from the
+  // window before Qt's bridge hands them to the reader (SetKeysTakenBeforeTheBridge once it is in
+  // place, then TakeKeyBeforeTheBridge for each). Any key that the bridge later hands on to the
+  // board is one that the filter left to the reader (a keypad key, or one pressed with the
+  // reader's modifier), which the reader may claim too late: the board plays none of those.
+  static void SetKeysTakenBeforeTheBridge() { keysTakenBeforeTheBridge_ = true; }
+  void TakeKeyBeforeTheBridge(QKeyEvent* event);
 
   // What the session changed on the stage.
   void Repaint(std::span<const PixelRect> areas);
@@ -86,6 +93,8 @@ class StageWidget final : public QWidget {
   BoardInput* input_ = nullptr;
   QRect ringArea_;  // where the ring is on screen, or is about to be; empty when it is not
   KeyRelease lastRelease_;
+  static inline bool keysTakenBeforeTheBridge_ = false;
+  bool takingKeyBeforeTheBridge_ = false;
 };
 
 }  // namespace vintello

@@ -287,8 +287,9 @@ def focused_tile(tiles):
 
 def keys_under_a_reader(layout, tiles, water):
     """While a reader listens, the keypad holds its commands (Orca's "where am I" is keypad Enter),
-    and a key that the reader does not claim in time reaches the program anyway: the board leaves
-    the keypad alone. Here no reader claims any key, so every key reaches the program."""
+    and so do the keys pressed with its modifier (Insert); a key that the reader does not claim in
+    time reaches the program anyway: the board leaves all of these alone. Here no reader claims
+    any key, so every key reaches the program."""
     subprocess.run(["xdotool", "key", "Tab"], check=False)
     wait_for(lambda: focused_tile(tiles) is not None)
     start = focused_tile(tiles)
@@ -306,6 +307,16 @@ def keys_under_a_reader(layout, tiles, water):
     check("the keypad's Enter and Down neither press nor move, the arrow key moves",
           moved == start + step and water.name == spent,
           f"focus {start} to {moved}, water {spent} to {water.name}")
+    # Keys pressed with the reader's modifier are its commands (Orca's Insert+Space opens its
+    # preferences): they neither press nor move, whoever claims them.
+    back = "Right" if across == "Left" else "Left"
+    subprocess.run(["xdotool", "key", "Insert+space", "Insert+Return", "Insert+Down", back],
+                   check=False)
+    wait_for(lambda: focused_tile(tiles) not in (None, moved))
+    returned = focused_tile(tiles)
+    check("keys with Insert, the reader's modifier, neither press nor move; the arrow key moves",
+          returned == start and water.name == spent,
+          f"focus {moved} to {returned}, water {spent} to {water.name}")
     subprocess.run(["xdotool", "key", "Return"], check=False)
     check("Return presses the current tile", wait_for(lambda: water.name != spent),
           f"water {water.name}")
