@@ -310,11 +310,13 @@ def keys_under_a_reader(layout, tiles, water):
     # Keys pressed with the reader's modifier are its commands (Orca's Insert+Space opens its
     # preferences): they neither press nor move, whoever claims them.
     back = "Right" if across == "Left" else "Left"
-    subprocess.run(["xdotool", "key", "Insert+space", "Insert+Return", "Insert+Down", back],
-                   check=False)
+    # Caps Lock is the modifier of Orca's laptop layout; struck twice, it leaves the lock as it was.
+    subprocess.run(["xdotool", "key", "Insert+space", "Insert+Return", "Insert+Down",
+                    "Caps_Lock+space", "Caps_Lock+Down", "Caps_Lock", back], check=False)
     wait_for(lambda: focused_tile(tiles) not in (None, moved))
     returned = focused_tile(tiles)
-    check("keys with Insert, the reader's modifier, neither press nor move; the arrow key moves",
+    check("keys with Insert or Caps Lock, the reader's modifiers, neither press nor move; "
+          "the arrow key moves",
           returned == start and water.name == spent,
           f"focus {moved} to {returned}, water {spent} to {water.name}")
     subprocess.run(["xdotool", "key", "Return"], check=False)
