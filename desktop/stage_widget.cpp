@@ -43,15 +43,10 @@ std::optional<BoardKey> BoardKeyOf(const QKeyEvent& event, bool withControl) {
   }
 }
 
-// The board's key that a key going down plays. The keypad's keys count as the main ones, but
-// while a screen reader listens the keypad holds its own commands (Orca's "where am I" is keypad
-// Enter), and Qt hands the window a key that the reader was slow to claim as if the reader had
-// let it pass: then the board leaves the keypad alone. Any other modifier makes another key,
-// which the board leaves alone too, except Ctrl on Home and End.
+// The board's key that a key going down plays. The keypad's keys count as the main ones (while a
+// screen reader listens, the keypad is its own: see TakeKeyBeforeTheBridge); any other modifier
+// makes another key, which the board leaves alone, except Ctrl on Home and End.
 std::optional<BoardKey> PlayedKey(const QKeyEvent& event) {
-  if (event.modifiers().testFlag(Qt::KeypadModifier) && QAccessible::isActive()) {
-    return std::nullopt;
-  }
   const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
   const bool homeOrEnd = event.key() == Qt::Key_Home || event.key() == Qt::Key_End;
   if (held == Qt::NoModifier) return BoardKeyOf(event, false);
