@@ -113,10 +113,7 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
   int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
   QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
 
-  QString text(QAccessible::Text kind) const override {
-    if (kind != QAccessible::Name || !isValid()) return {};
-    return QString::fromStdString(TileName(cell_, board_->session()->Tile(cell_).state));
-  }
+  QString text(QAccessible::Text kind) const override;
   void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
   QAccessible::Role role() const override { return QAccessible::Button; }
   QAccessible::State state() const override {
@@ -209,6 +206,22 @@ class AccessibleBoard final : public QAccessibleWidget {
     }
   }
 
+  // Readers say a focused object's description after its name. The board's description, how its
+  // keys play, is the description of the tile that is current as the board takes the focus, so
+  // that it is said once on the way in, and not again with every tile the arrows move to.
+  QString TileDescription(int cell) const {
+    return cell == instructedCell_ ? board().accessibleDescription() : QString();
+  }
+  void BoardEntered() const {
+    instructedCell_ = board().session() == nullptr ? 0 : board().session()->cursorCell();
+  }
+  void BoardLeft() const { instructedCell_ = 0; }
+  void CurrentTileMoved() const {
+    if (board().session() == nullptr || board().session()->cursorCell() != instructedCell_) {
+      instructedCell_ = 0;
+    }
+  }
+
   // Tells screen readers the new names of the tiles they have met; the others are read afresh
   // when met.
   void AnnounceNames(std::span<const int> cells) const {
@@ -226,7 +239,22 @@ class AccessibleBoard final : public QAccessibleWidget {
 
   // The registered interfaces of the tiles met so far; 0 for one not yet met.
   mutable std::array<QAccessible::Id, CellCount> tiles_{};
+  // The tile that says the board's description; 0 for none.
+  mutable int instructedCell_ = 0;
 };
+
+QString AccessibleTile::text(QAccessible::Text kind) const {
+  if (!isValid()) return {};
+  if (kind == QAccessible::Name) {
+    return QString::fromStdString(TileName(cell_, board_->session()->Tile(cell_).state));
+  }
+  if (kind == QAccessible::Description) {
+    if (const auto* tiles = dynamic_cast<const AccessibleBoard*>(parent())) {
+      return tiles->TileDescription(cell_);
+    }
+  }
+  return {};
+}
 
 // What the game has just told: a notification that readers speak when it is shown, whatever has
 // the focus. It is never on screen, so a reader's review of the window passes it by.
@@ -325,7 +353,13 @@ class FocusTileWithBoard final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) FocusCurrentTile(*static_cast<StageWidget*>(watched));
+    auto& board = *static_cast<StageWidget*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+      if (const AccessibleBoard* tiles = BoardInterface(board)) tiles->BoardEntered();
+      FocusCurrentTile(board);
+    } else if (event->type() == QEvent::FocusOut) {
+      if (const AccessibleBoard* tiles = BoardInterface(board)) tiles->BoardLeft();
+    }
     return false;
   }
 };
@@ -451,6 +485,7 @@ void AnnounceChangedTiles(StageWidget& board, std::span<const int> cells) {
 }
 
 void FocusCurrentTile(StageWidget& board) {
+  if (const AccessibleBoard* tiles = BoardInterface(board)) tiles->CurrentTileMoved();
   if (!QAccessible::isActive()) return;
   // After the input at hand: Qt tells readers that the board has gained the focus only after the
   // board's own focus-in handling, and the tile must come after the board.

@@ -38,6 +38,7 @@ class Layout:
         self.controls = {c["name"]: c for c in description["controls"]}
         board = description["board"]
         self.rows, self.columns, self.pitch = board["rows"], board["columns"], board["pitch"]
+        self.board_description = board["description"]
         self.cell_count = self.rows * self.columns
 
     def place(self, control):

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "desktop/main_window.h"
@@ -473,6 +474,52 @@ void AccessibilityTest::theGamesNewsIsTheWindowsNotification() {
   // Every control is still among the window's children.
   QCOMPARE(window->childCount(),
            w.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() + 1);
+}
+
+void AccessibilityTest::theBoardsKeysAreDescribedByTheTileFocusedOnTheWayIn() {
+  ReaderWindow w;
+  QVERIFY(w.ShowActive());
+  StageWidget& board = *w.window.controls().动画框1;
+  // The tiles that have a description, each checked to be the board's.
+  const auto describedTiles = [&w] {
+    std::vector<int> cells;
+    for (int cell = 1; cell <= CellCount; ++cell) {
+      const QString description = w.Tile(cell).text(QAccessible::Description);
+      if (description.isEmpty()) continue;
+      cells.push_back(description == Q(BoardReaderTexts.description) ? cell : -cell);
+    }
+    return cells;
+  };
+  QCOMPARE(describedTiles(), std::vector<int>{});
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<int> described;
+  };
+  const auto key = [&board](Qt::Key k) { return [&board, k] { QTest::keyClick(&board, k); }; };
+  const auto tabTo = [](QWidget* widget) {
+    return [widget] { widget->setFocus(Qt::TabFocusReason); };
+  };
+  const Step steps[] = {
+      {"Tab onto the board", tabTo(&board), {1}},
+      {"a press leaves the tile current", key(Qt::Key_Space), {1}},
+      {"an arrow moves on", key(Qt::Key_Right), {}},
+      {"and back to the first tile", key(Qt::Key_Left), {}},
+      {"Tab away", tabTo(w.window.controls().按钮1), {}},
+      {"Tab back", tabTo(&board), {1}},
+      {"Down", key(Qt::Key_Down), {}},
+      {"out and in again, onto the tile moved to",
+       [&] {
+         w.window.controls().按钮1->setFocus(Qt::TabFocusReason);
+         board.setFocus(Qt::BacktabFocusReason);
+       },
+       {7}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    QVERIFY2(describedTiles() == step.described, step.what);
+  }
 }
 
 void AccessibilityTest::theBoardsDescriptionNamesTheKeys() {

@@ -25,6 +25,7 @@ class AccessibilityTest : public QObject {
   void aShortGamePlayedByTileActionsOnly();
   void theCurrentTileHasTheFocusWhileTheBoardHasIt();
   void theGamesNewsIsTheWindowsNotification();
+  void theBoardsKeysAreDescribedByTheTileFocusedOnTheWayIn();
   void theBoardsDescriptionNamesTheKeys();
 };
 

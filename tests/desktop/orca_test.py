@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """What Orca says while the game is played with the keyboard alone: the window's title, the
-current tile's name on Tab and on each arrow, a held Space pressing once and the press's outcome
+current tile's name on Tab (with the board's keys) and on each arrow, a held Space pressing once and the press's outcome
 with the water left, a restart's new level, the out-of-water message, and the water and the
 level in flat review. Every key comes from xdotool; what Orca said is read from the SPEECH OUTPUT
 lines of its debug log.
@@ -178,7 +178,9 @@ def play(app, speech, output, layout):
         check("Orca's command that reads the title reads it",
               speech.wait(mark, lambda t: t == TITLE) is not None, f"said {speech.since(mark)}")
 
-        # Tab onto the board, then the arrows: each says the new current tile, once.
+        # Tab onto the board, then the arrows: each says the new current tile, once; on the way
+        # in, the board's keys follow the tile, as a button's description follows its name.
+        keys_said = f"{layout.board_description}."
         expected = [(1, 1), (1, 2), (2, 2)]
         tiles = []
         for key, place in zip(["Tab", "Right", "Down"], expected):
@@ -191,12 +193,16 @@ def play(app, speech, output, layout):
             if tile is None:
                 return game
             tiles.append((mark, tile))
-        # Anything said late lands after the next key: every stretch holds that one name alone.
+        # Anything said late lands after the next key: every stretch holds that one name alone,
+        # and the first one the board's keys after it.
         for index, (mark, tile) in enumerate(tiles):
             end_mark = tiles[index + 1][0] if index + 1 < len(tiles) else speech.mark()
             said = [t for t in speech.said()[mark:end_mark] if not t.endswith(" ")]
-            check(f"and says it once, and nothing else: row {tile[0]}, column {tile[1]}",
-                  len(said) == 1, f"said {said}")
+            expected = 2 if index == 0 else 1
+            check(f"and says it once, and nothing else: row {tile[0]}, column {tile[1]}"
+                  + (", then the board's keys" if index == 0 else ""),
+                  len(said) == expected and tile_spoken(said[0]) is not None
+                  and (index > 0 or said[1] == keys_said), f"said {said}")
 
         # A tile that a press grows without bursting, so that the whole outcome is known.
         row, column, state = tiles[-1][1]
@@ -247,6 +253,8 @@ def play(app, speech, output, layout):
         spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None)
         check("Tab back to the board says the current tile",
               spoken is not None and tile_spoken(spoken)[:2] == (row, column), f"said {spoken}")
+        check("and the board's keys again",
+              speech.wait(mark, lambda t: t == keys_said) is not None, f"said {speech.since(mark)}")
 
         # Space, one stroke at a time, until the water runs out: each press says its outcome.
         out_of_water = f"{NEWS}{OUT_OF_WATER}."
