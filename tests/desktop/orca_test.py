@@ -192,6 +192,9 @@ def play(app, speech, output, layout):
                   tile is not None and tile[:2] == place, f"said {speech.since(mark)}")
             if tile is None:
                 return game
+            if key == "Tab":
+                # Said after the tile: waited for, or a slow reader says it after the next key.
+                speech.wait(mark, lambda t: t == keys_said)
             tiles.append((mark, tile))
         # Anything said late lands after the next key: every stretch holds that one name alone,
         # and the first one the board's keys after it.
