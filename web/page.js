@@ -176,6 +176,7 @@
     });
     stage.addEventListener('blur', () => {
       if (running) module._vintello_focus_lost();
+      describeTile(tiles[cursor.cell - 1]);
       showRing();
     });
   }
@@ -429,10 +430,25 @@
     if (tile) tile.textContent = name;
   }
 
+  // Readers say the current tile's description after its name. The board's description, how its
+  // keys play, is that of the current tile until the keys move on from it, so that it is said once
+  // on the way onto the board, and not again with every tile the arrows reach. It is put on the
+  // tile while the board does not have the focus: a description that changes under the focus is
+  // said once more.
+  let describedTile = null;
+  function describeTile(tile) {
+    if (describedTile) describedTile.removeAttribute('aria-description');
+    describedTile = tile || null;
+    if (describedTile) describedTile.setAttribute('aria-description', layout.board.description);
+  }
+
   // `box` is the tile's place on the stage: {left, top, width, height}.
   function showCursor(cell, shown, box) {
     cursor = {cell, shown, box};
     if (tiles[cell - 1]) canvas.setAttribute('aria-activedescendant', tiles[cell - 1].id);
+    const current = tiles[cell - 1];
+    if (document.activeElement !== canvas) describeTile(current);
+    else if (current !== describedTile) describeTile(null);
     showRing();
   }
 

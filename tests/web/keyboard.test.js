@@ -430,7 +430,8 @@ async function accessibilityTree(page) {
   };
 }
 
-test('chromium: screen readers find the board as a grid of 36 tiles named as the game names them, the ' +
+test('chromium: screen readers find the board as a grid of 36 tiles named as the game names them, its ' +
+     'keys described by the tile current on the way in, the ' +
      'current tile active, the numbers as text after their captions, and a press told politely',
      {skip: inChromium}, async () => {
   const {page} = await openGame(browser.context, server.url, '1');
@@ -446,13 +447,27 @@ test('chromium: screen readers find the board as a grid of 36 tiles named as the
   assert.equal(tree.after('剩余水:'), '10');
   assert.equal(tree.after('关卡:'), '1');
 
+  // The board's description is the current tile's too until the keys move on from it, so that a
+  // reader says it once on the way onto the board and not with every move.
+  const describedCells = (tree) => tree.cells().filter((cell) => cell.description)
+                                       .map((cell) => [cell.name, cell.description]);
+  assert.deepEqual(describedCells(tree), [[tileName(1, values[0]), grid.description]]);
   await tabToBoard(page);
   tree = await accessibilityTree(page);
   assert.equal(tree.grid().properties.focused, true);
   assert.equal(tree.activeCell().name, tileName(1, 1));
+  assert.deepEqual(describedCells(tree), [[tileName(1, 1), grid.description]]);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowRight');
-  assert.equal((await accessibilityTree(page)).activeCell().name, tileName(8, 1));
+  tree = await accessibilityTree(page);
+  assert.equal(tree.activeCell().name, tileName(8, 1));
+  assert.deepEqual(describedCells(tree), []);
+  // Away and back: the tile now current says it.
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Tab');
+  tree = await accessibilityTree(page);
+  assert.equal(tree.grid().properties.focused, true);
+  assert.deepEqual(describedCells(tree), [[tileName(8, 1), grid.description]]);
 
   await page.keyboard.press('Enter');
   tree = await accessibilityTree(page);
