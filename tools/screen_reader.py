@@ -11,6 +11,7 @@ import shutil
 import subprocess
 
 import x_session
+from check_report import check
 
 # Every wait ends when what it waits for has happened; this only stops a broken run.
 GIVE_UP_AFTER_S = 60
@@ -101,3 +102,13 @@ def start_orca(home, log):
     return subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "--debug",
                              "--debug-file", log, "--user-prefs", os.path.join(home, "orca")],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+
+
+def start_reader(home, speech):
+    """speech-dispatcher, then Orca writing to `speech`'s log, with HOME as their home; checks
+    that the one listens and the other speaks. Returns both processes, None for one not started."""
+    server, listening = start_speech_dispatcher(home)
+    check("speech-dispatcher listens", listening is not None)
+    orca = start_orca(home, speech.log)
+    check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
+    return server, orca

@@ -445,8 +445,8 @@
   // `box` is the tile's place on the stage: {left, top, width, height}.
   function showCursor(cell, shown, box) {
     cursor = {cell, shown, box};
-    if (tiles[cell - 1]) canvas.setAttribute('aria-activedescendant', tiles[cell - 1].id);
     const current = tiles[cell - 1];
+    if (current) canvas.setAttribute('aria-activedescendant', current.id);
     if (document.activeElement !== canvas) describeTile(current);
     else if (current !== describedTile) describeTile(null);
     showRing();

@@ -29,8 +29,7 @@ import check_report  # noqa: E402
 import window_layout  # noqa: E402
 import x_session  # noqa: E402
 from check_report import check  # noqa: E402
-from screen_reader import (GIVE_UP_AFTER_S, Speech, start_orca,  # noqa: E402
-                           start_speech_dispatcher, wait_for)
+from screen_reader import GIVE_UP_AFTER_S, Speech, start_reader, wait_for  # noqa: E402
 
 TITLE = "Vintello 单击版"
 OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
@@ -263,10 +262,7 @@ def listen_and_play(app, layout, home, transcript):
     server = orca = game = None
     program_output = tempfile.TemporaryFile()
     try:
-        server, listening = start_speech_dispatcher(home)
-        check("speech-dispatcher listens", listening is not None)
-        orca = start_orca(home, log)
-        check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
+        server, orca = start_reader(home, speech)
         if not check_report.failures:
             game = play(app, speech, program_output, layout)
     finally:

@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import check_report  # noqa: E402
 import x_session  # noqa: E402
 from check_report import check  # noqa: E402
-from screen_reader import Speech, start_orca, start_speech_dispatcher  # noqa: E402
+from screen_reader import Speech, start_reader  # noqa: E402
 
 BOARD_KEYS = "6 × 6 个格子：方向键移动，空格键或回车键按下格子；满的水滴会爆开."
 # A tile as Orca reads a cell of the page's grid.
@@ -164,10 +164,7 @@ def main():
         speech = Speech(log)
         speech_server = orca = None
         try:
-            speech_server, listening = start_speech_dispatcher(home)
-            check("speech-dispatcher listens", listening is not None)
-            orca = start_orca(home, log)
-            check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
+            speech_server, orca = start_reader(home, speech)
             if not check_report.failures:
                 play(speech, url, home)
         finally:
