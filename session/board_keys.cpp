@@ -39,6 +39,8 @@ void BoardCursor::Move(BoardKey key) {
       break;
     case BoardKey::Space:
     case BoardKey::Enter:
+    case BoardKey::ReadRow:
+    case BoardKey::ReadColumn:
       break;
   }
   cell_ = TileCell(row, column);

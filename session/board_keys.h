@@ -16,6 +16,8 @@ enum class BoardKey {
   BoardEnd,    // Ctrl+End
   Space,       // presses the current tile
   Enter,       // presses the current tile
+  ReadRow,     // R: has a screen reader say the current tile's row
+  ReadColumn,  // C: has a screen reader say the current tile's column
 };
 
 // The current tile of the board: a cell from 1 to 36, row 1, column 1 until a key moves it.
