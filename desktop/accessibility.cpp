@@ -364,110 +364,11 @@ class FocusTileWithBoard final : public QObject {
   }
 };
 
-// Whether a screen reader's own modifier key is down: Orca's Insert (also on the keypad), or Caps
-// Lock in its laptop layout. The keys pressed with it make the reader's commands (Insert+Space
-// opens Orca's preferences), never the board's.
-class ReaderModifier {
- public:
-  void Track(const QKeyEvent& key) {
-    const int bit = key.key() == Qt::Key_Insert ? 1 : key.key() == Qt::Key_CapsLock ? 2 : 0;
-    if (key.type() == QEvent::KeyPress) held_ |= bit;
-    if (key.type() == QEvent::KeyRelease && !key.isAutoRepeat()) held_ &= ~bit;
-  }
-  // The window has lost the keyboard: the modifier comes up elsewhere.
-  void Forget() { held_ = 0; }
-  bool Held() const { return held_ != 0; }
-
- private:
-  int held_ = 0;  // a bit for each modifier key that is down
-};
-
-// While a screen reader listens, the keys that the board plays reach it as the system sent them,
-// with their repeats told apart. Qt's bridge holds back every key until the reader has seen it,
-// then sends the widget a copy without the key's time; the reader has no command on these keys
-// (it keeps the keypad's, and those pressed with its modifier, which go to it first, and the
-// board plays no copy that the bridge hands on), so the board takes them first. X sends a held
-// key's repeat as a release and a press at once, each stamped with the server's clock as it
-// makes it, and Qt often leaves both unflagged: measured under Xvfb, about half of them, and with
-// a reader the copies never tell. A press stamped with its release's millisecond or the next one
-// is flagged here, so a held Space presses once; no finger lets a key up and strikes it again
-// within a millisecond. (The bridge's own filter is installed when a reader turns it on, and the
-// last filter installed runs first, so this one is installed again after it.)
-class BoardKeysBeforeTheBridge final : public QObject, public QAccessible::ActivationObserver {
- public:
-  explicit BoardKeysBeforeTheBridge(QObject* application) : QObject(application) {
-    QAccessible::installActivationObserver(this);
-    accessibilityActiveChanged(QAccessible::isActive());
-  }
-  ~BoardKeysBeforeTheBridge() override { QAccessible::removeActivationObserver(this); }
-
-  void accessibilityActiveChanged(bool active) override {
-    if (!active) return;
-    // The bridge installs its filter right after telling observers.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          QCoreApplication::instance()->removeEventFilter(this);
-          QCoreApplication::instance()->installEventFilter(this);
-          StageWidget::SetKeysTakenBeforeTheBridge();
-        },
-        Qt::QueuedConnection);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowDeactivate ||
-        (event->type() == QEvent::ApplicationStateChange &&
-         QGuiApplication::applicationState() != Qt::ApplicationActive)) {
-      readerModifier_.Forget();
-    }
-    // The system hands keys to the window, which hands them to the widget with the focus; the
-    // bridge takes them from the window.
-    if (!QAccessible::isActive() || !watched->isWindowType() || !event->spontaneous() ||
-        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
-      return false;
-    }
-    auto& key = *static_cast<QKeyEvent*>(event);
-    readerModifier_.Track(key);
-    auto* board = dynamic_cast<StageWidget*>(QApplication::focusWidget());
-    // The keypad, and every key pressed with the reader's modifier, make the reader's own
-    // commands: those keys go to the reader first, as usual.
-    if (board == nullptr || board->window()->windowHandle() != watched ||
-        key.modifiers().testFlag(Qt::KeypadModifier) || readerModifier_.Held() ||
-        !StageWidget::PlaysKey(key)) {
-      return false;
-    }
-    if (event->type() == QEvent::KeyRelease) {
-      released_ = {key.key(), key.timestamp()};
-      board->TakeKeyBeforeTheBridge(&key);
-      return true;
-    }
-    const bool twin = !key.isAutoRepeat() && released_.RepeatedBy(key);
-    released_ = {};
-    if (!twin) {
-      board->TakeKeyBeforeTheBridge(&key);
-      return true;
-    }
-    QKeyEvent repeat(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                     key.nativeVirtualKey(), key.nativeModifiers(), key.text(), true,
-                     static_cast<quint16>(key.count()));
-    repeat.setTimestamp(key.timestamp());
-    board->TakeKeyBeforeTheBridge(&repeat);
-    return true;
-  }
-
- private:
-  KeyRelease released_;
-  ReaderModifier readerModifier_;
-};
-
 }  // namespace
 
 void DescribeForScreenReaders(const WindowControls& controls) {
   static const bool installed = [] {
     QAccessible::installFactory(WindowInterfaces);
-    // Lives as long as the application, whose filter it is.
-    new BoardKeysBeforeTheBridge(QCoreApplication::instance());
     return true;
   }();
   static_cast<void>(installed);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Vintello: starts the platform, the game's state and the main window, and runs until it closes.
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +7,8 @@
 #include "desktop/label_font.h"
 #include "desktop/main_window.h"
 #include "desktop/one_accessibility_bridge.h"
+#include "desktop/reader_first_keys.h"
+#include "desktop/x11_keys.h"
 #include "game/game_state.h"
 
 namespace {
@@ -25,8 +26,10 @@ int main(int argc, char* argv[]) {
         stderr);
     return 1;
   }
+  vintello::KeepQtsBridgeReadyForReaders();
   vintello::KeepGtkOffTheAccessibilityBus();
-  QApplication application(argc, argv);
+  vintello::Application application(argc, argv);
+  vintello::AskForDetectableKeyRepeat();
   // Lets the desktop match the window to its launcher and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VINTELLO_APP_ID));
   vintello::LoadEmbeddedFont();

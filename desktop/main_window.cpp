@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QShortcut>
+#include <QKeyEvent>
 
 #include <chrono>
 #include <utility>
@@ -38,12 +38,6 @@ MainWindow::MainWindow(GameState& state, Clock clock, std::unique_ptr<RandomSour
   KeepOuterFrame(*this);
 
   for (const ControlDescription& control : MainWindowControls) CreateControl(control);
-
-  // Esc closes the window whichever control has the focus, or none; with Ctrl, Shift or Alt
-  // held it is another key sequence and does nothing.
-  auto* closeOnEsc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  closeOnEsc->setContext(Qt::WindowShortcut);
-  QObject::connect(closeOnEsc, &QShortcut::activated, this, &QWidget::close);
 
   DescribeForScreenReaders(controls_);
 
@@ -170,6 +164,15 @@ bool MainWindow::event(QEvent* event) {
       break;
   }
   return handled;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_Escape && held == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 Clock MonotonicClock() {

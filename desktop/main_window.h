@@ -43,6 +43,11 @@ class MainWindow final : public QWidget, private FrontEnd, private BoardInput {
 
  protected:
   bool event(QEvent* event) override;
+  // Esc closes the window whichever control has the focus, or none: every control lets it pass.
+  // With Ctrl, Shift or Alt held it is another key and does nothing. A key, not a shortcut:
+  // Qt matches shortcuts before a screen reader has seen the key, and Esc is also the reader's
+  // way out of its learn mode.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateControl(const ControlDescription& control);

@@ -6,6 +6,12 @@
 
 namespace vintello {
 
+void KeepQtsBridgeReadyForReaders() {
+  if (std::getenv("NO_AT_BRIDGE") != nullptr) return;
+  // 0: keep a value that the user set.
+  setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
+}
+
 void KeepGtkOffTheAccessibilityBus() {
   // GTK reads this once, when it starts; any value turns its bridge off. 0: keep a value that
   // is already there.

@@ -2,7 +2,6 @@
 // Painting, presses and keys of 动画框1.
 #include "desktop/stage_widget.h"
 
-#include <QAccessible>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -38,13 +37,17 @@ std::optional<BoardKey> BoardKeyOf(const QKeyEvent& event, bool withControl) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return BoardKey::Enter;
+    case Qt::Key_R:
+      return BoardKey::ReadRow;
+    case Qt::Key_C:
+      return BoardKey::ReadColumn;
     default:
       return std::nullopt;
   }
 }
 
-// The board's key that a key going down plays. The keypad's keys count as the main ones (while a
-// screen reader listens, the keypad is its own: see TakeKeyBeforeTheBridge); any other modifier
+// The board's key that a key going down plays. The keypad's keys count as the main ones (a screen
+// reader that keeps them for itself consumes them before they come here); any other modifier
 // makes another key, which the board leaves alone, except Ctrl on Home and End.
 std::optional<BoardKey> PlayedKey(const QKeyEvent& event) {
   const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
@@ -134,24 +137,7 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   Press(event, true);
 }
 
-bool StageWidget::PlaysKey(const QKeyEvent& event) {
-  if (event.type() == QEvent::KeyRelease) {
-    return BoardKeyOf(event, event.modifiers().testFlag(Qt::ControlModifier)).has_value();
-  }
-  return PlayedKey(event).has_value();
-}
-
-void StageWidget::TakeKeyBeforeTheBridge(QKeyEvent* event) {
-  takingKeyBeforeTheBridge_ = true;
-  QCoreApplication::sendEvent(this, event);
-  takingKeyBeforeTheBridge_ = false;
-}
-
 void StageWidget::keyPressEvent(QKeyEvent* event) {
-  if (keysTakenBeforeTheBridge_ && !takingKeyBeforeTheBridge_ && QAccessible::isActive()) {
-    event->ignore();
-    return;
-  }
   const bool repeat = event->isAutoRepeat() || lastRelease_.RepeatedBy(*event);
   lastRelease_ = {};
   const std::optional<BoardKey> key = PlayedKey(*event);
@@ -164,9 +150,9 @@ void StageWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void StageWidget::keyReleaseEvent(QKeyEvent* event) {
-  // Whatever modifiers were pressed meanwhile, this is the key's release. A held key's repeats
-  // come as releases and presses: a release flagged as a repeat's does not let the key up, and
-  // an unflagged one is followed by a press at its time, which KeyRelease tells apart.
+  // Whatever modifiers were pressed meanwhile, this is the key's release. Where a held key's
+  // repeats come as releases and presses, a release flagged as a repeat's does not let the key
+  // up, and an unflagged one is followed by a press at its time, which KeyRelease tells apart.
   lastRelease_ = {event->key(), event->timestamp()};
   const std::optional<BoardKey> key =
       BoardKeyOf(*event, event->modifiers().testFlag(Qt::ControlModifier));

@@ -28,17 +28,19 @@ class BoardInput {
   ~BoardInput() = default;
 };
 
-// A key that came up, and when. X sends a held key's repeat as a release and a press with the
-// same time, or a millisecond later when the server's clock ticks between the two, and Qt leaves
-// most of these pairs unflagged (nearly all of them on Qt 6.4 under Xvfb). No hand lets a key up
-// and down within a millisecond.
+// A key that came up, and when. The program asks the X server for held keys' repeats as presses
+// alone (AskForDetectableKeyRepeat); a server that cannot, or a platform that mimics X, sends a
+// held key's repeat as a release and a press with the same time, or a millisecond or two later
+// when the server's clock ticks between the two, and Qt leaves most of these pairs unflagged
+// (nearly all of them on Qt 6.4 under Xvfb). No hand lets a key up and strikes it again so fast.
 struct KeyRelease {
+  static constexpr quint64 RepeatWithinMs = 2;
   int key = 0;
   quint64 timestamp = 0;  // 0: no release to go by
   // Whether `press` is the repeat of the key whose release this is.
   bool RepeatedBy(const QKeyEvent& press) const {
     return timestamp != 0 && key == press.key() && press.timestamp() >= timestamp &&
-           press.timestamp() <= timestamp + 1;
+           press.timestamp() <= timestamp + RepeatWithinMs;
   }
 };
 
@@ -57,15 +59,6 @@ class StageWidget final : public QWidget {
 
   // A press on the tile of `cell` itself, now, as a screen reader's press action makes it.
   void PressTile(int cell);
-  // Whether this key going down or up is one that the board plays.
-  static bool PlaysKey(const QKeyEvent& event);
-  // While a screen reader listens, the board's keys come from a filter that takes them from the
-  // window before Qt's bridge hands them to the reader (SetKeysTakenBeforeTheBridge once it is in
-  // place, then TakeKeyBeforeTheBridge for each). Any key that the bridge later hands on to the
-  // board is one that the filter left to the reader (a keypad key, or one pressed with the
-  // reader's modifier), which the reader may claim too late: the board plays none of those.
-  static void SetKeysTakenBeforeTheBridge() { keysTakenBeforeTheBridge_ = true; }
-  void TakeKeyBeforeTheBridge(QKeyEvent* event);
 
   // What the session changed on the stage.
   void Repaint(std::span<const PixelRect> areas);
@@ -93,8 +86,6 @@ class StageWidget final : public QWidget {
   BoardInput* input_ = nullptr;
   QRect ringArea_;  // where the ring is on screen, or is about to be; empty when it is not
   KeyRelease lastRelease_;
-  static inline bool keysTakenBeforeTheBridge_ = false;
-  bool takingKeyBeforeTheBridge_ = false;
 };
 
 }  // namespace vintello

@@ -252,8 +252,10 @@ namespace {
 // Each word is a key sequence ("Right", "Ctrl+Home", "Num+Enter" for the keypad's), pressed and
 // released; "*3" after it strokes it three times. ":down" presses it alone, ":up" releases it.
 // A held key repeats as X sends it, a release and a press at one time: ":repeat" as Qt flags
-// them, ":twin" as Qt leaves most of them, unflagged. Every other event comes 20 ms after the
-// one before, as a hand makes them.
+// them, ":twin" as Qt leaves most of them, unflagged, ":late" unflagged with the press 2 ms after
+// the release (the server's clock ticked between them); or, with XKB's detectable auto-repeat,
+// ":again", a press alone, unflagged. Every other event comes 20 ms after the one before, as a
+// hand makes them.
 void SendKeys(QWindow& window, const QString& script) {
   static quint64 time = 1000;
   const auto send = [&window](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers,
@@ -279,12 +281,14 @@ void SendKeys(QWindow& window, const QString& script) {
       if (action.isEmpty() || action == "down") send(QEvent::KeyPress, key, modifiers, false);
       if (action.isEmpty()) time += 20;
       if (action.isEmpty() || action == "up") send(QEvent::KeyRelease, key, modifiers, false);
-      if (action == "repeat" || action == "twin") {
+      if (action == "repeat" || action == "twin" || action == "late") {
         send(QEvent::KeyRelease, key, modifiers, action == "repeat");
+        if (action == "late") time += 2;
         send(QEvent::KeyPress, key, modifiers, action == "repeat");
       }
+      if (action == "again") send(QEvent::KeyPress, key, modifiers, false);
       if (!action.isEmpty() && action != "down" && action != "up" && action != "repeat" &&
-          action != "twin") {
+          action != "twin" && action != "late" && action != "again") {
         qFatal("unknown key action: %s", qPrintable(word));
       }
     }
@@ -318,11 +322,18 @@ void MainWindowTest::boardKeys_data() {
       << "Space:down Space:repeat Space:repeat Space:repeat Space:up" << 1 << "1:2" << 9;
   QTest::newRow("a held Space with unflagged repeats presses once")
       << "Space:down Space:twin Space:twin Space:twin Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held Space whose repeats come 2 ms after their releases presses once")
+      << "Space:down Space:late Space:late Space:up" << 1 << "1:2" << 9;
+  QTest::newRow("a held Space repeating as presses alone presses once")
+      << "Space:down Space:again Space:again Space:up" << 1 << "1:2" << 9;
   QTest::newRow("a held arrow with unflagged repeats moves on each")
       << "Down:down Down:twin Down:repeat Down:twin Down:up" << 25 << "" << 10;
   QTest::newRow("a held Return presses once")
       << "Return:down Return:repeat Return:twin Return:up Return" << 1 << "1:3" << 8;
   QTest::newRow("Return while Space is held") << "Space:down Return Space:up" << 1 << "1:3" << 8;
+  // Return's release lets Return up, not the Space still held.
+  QTest::newRow("Space held on through a stroke of Return presses no more")
+      << "Space:down Return Space:again Num+Enter Space:again Space:up" << 1 << "1:4" << 7;
   QTest::newRow("moved while Space is held, the next stroke presses the new tile")
       << "Space:down Right Space:repeat Space:up Space" << 2 << "1:2 2:2" << 8;
   // Modifiers make other keys, which the board leaves alone; only Home and End take Ctrl.

@@ -22,7 +22,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 
 import check_report  # noqa: E402
 import window_layout  # noqa: E402
@@ -286,11 +287,36 @@ def focused_tile(tiles):
 
 
 def keys_under_a_reader(layout, tiles, water):
-    """While a reader listens, the keypad holds its commands (Orca's "where am I" is keypad Enter),
-    and so do the keys pressed with its modifier (Insert); a key that the reader does not claim in
-    time reaches the program anyway: the board leaves all of these alone. Here no reader claims
-    any key, so every key reaches the program."""
-    subprocess.run(["xdotool", "key", "Tab"], check=False)
+    """A reader hears every key before the board: those it consumes (Orca's keypad commands, such
+    as "where am I" on the keypad's Enter, and every key pressed with its modifier) never reach
+    the board, however late the reader answers; those it lets pass play, in the order they came.
+    The stand-in reader answers each key after 300 ms, three times longer than Qt's own bridge
+    waits for an answer before it hands the key on. (The registry between them waits 3 s for all
+    the keys it holds at once: each key combination is struck once the last has been heard.)"""
+    reader = subprocess.Popen([sys.executable, os.path.join(HERE, "stand_in_reader.py"), "0.3"],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        check("the stand-in reader listens to the keys",
+              reader.stdout.readline().strip() == "listening")
+        reader_keys(layout, tiles, water, lambda *combos: strike(reader, combos))
+    finally:
+        reader.terminate()
+        heard = reader.communicate()[0]
+        if check_report.failures:
+            print("the stand-in reader heard:\n" + heard)
+
+
+def strike(reader, combos):
+    """Strikes each key combination once the reader has heard every key of the one before."""
+    for combo in combos:
+        subprocess.run(["xdotool", "key", combo], check=False)
+        # A press and a release for each key of the combination.
+        for _ in range(2 * len(combo.split("+"))):
+            reader.stdout.readline()
+
+
+def reader_keys(layout, tiles, water, keys):
+    keys("Tab")
     wait_for(lambda: focused_tile(tiles) is not None)
     start = focused_tile(tiles)
     check("Tab puts the focus on a tile", start is not None)
@@ -298,28 +324,29 @@ def keys_under_a_reader(layout, tiles, water):
         return
     spent = water.name
     # A move with the main keys after the keypad's, so that the keypad's have been handled when
-    # the focus arrives: were keypad Down taken, the focus would end a row lower.
+    # the focus arrives: were keypad Down played, the focus would end a row lower.
     last_column = layout.row_and_column(start + 1)[1] == layout.columns - 1
     across, step = ("Left", -1) if last_column else ("Right", 1)
-    subprocess.run(["xdotool", "key", "KP_Enter", "KP_Down", "KP_Enter", across], check=False)
+    keys("KP_Enter", "KP_Down", "KP_Enter", across)
     wait_for(lambda: focused_tile(tiles) not in (None, start))
     moved = focused_tile(tiles)
-    check("the keypad's Enter and Down neither press nor move, the arrow key moves",
+    check("the keypad's Enter and Down, which the reader consumes, neither press nor move; the "
+          "arrow key, which it lets pass, moves",
           moved == start + step and water.name == spent,
           f"focus {start} to {moved}, water {spent} to {water.name}")
     # Keys pressed with the reader's modifier are its commands (Orca's Insert+Space opens its
-    # preferences): they neither press nor move, whoever claims them.
+    # preferences).
     back = "Right" if across == "Left" else "Left"
     # Caps Lock is the modifier of Orca's laptop layout; struck twice, it leaves the lock as it was.
-    subprocess.run(["xdotool", "key", "Insert+space", "Insert+Return", "Insert+Down",
-                    "Caps_Lock+space", "Caps_Lock+Down", "Caps_Lock", back], check=False)
+    keys("Insert+space", "Insert+Return", "Insert+Down", "Caps_Lock+space", "Caps_Lock+Down",
+         "Caps_Lock", back)
     wait_for(lambda: focused_tile(tiles) not in (None, moved))
     returned = focused_tile(tiles)
     check("keys with Insert or Caps Lock, the reader's modifiers, neither press nor move; "
           "the arrow key moves",
           returned == start and water.name == spent,
           f"focus {moved} to {returned}, water {spent} to {water.name}")
-    subprocess.run(["xdotool", "key", "Return"], check=False)
+    keys("Return")
     check("Return presses the current tile", wait_for(lambda: water.name != spent),
           f"water {water.name}")
 
