@@ -17,8 +17,10 @@ from check_report import check
 GIVE_UP_AFTER_S = 60
 
 # Orca as /usr/bin/orca starts it, with its debug log written line by line so that it can be read
-# while Orca runs, and without the check for other Orcas of the same user, which would see those
-# of other sessions on other buses.
+# while Orca runs. Orca will not start while another process of the user is named "orca" (a
+# developer's own reader, another test's), and would be in the way of one that starts later: it
+# runs in a PID namespace of its own (where it is alone), under another process name, and without
+# that check where no namespace can be made.
 LINE_BUFFERED_ORCA = r"""
 import builtins, runpy, sys
 debug_file = sys.argv[sys.argv.index("--debug-file") + 1]
@@ -28,9 +30,13 @@ def open_line_buffered(file, mode="r", *args, **kwargs):
         return open_file(file, mode, buffering=1, encoding="utf-8")
     return open_file(file, mode, *args, **kwargs)
 builtins.open = open_line_buffered
-orca = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
-orca["otherOrcas"] = lambda: []
-sys.exit(orca["main"]())
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
+# The functions look names up in their own module's globals, not in the copy run_path returns.
+names = launcher["main"].__globals__
+names["otherOrcas"] = lambda: []
+set_process_name = names["setProcessName"]
+names["setProcessName"] = lambda name: set_process_name("orca-under-test")
+sys.exit(launcher["main"]())
 """
 
 
@@ -96,12 +102,36 @@ def start_speech_dispatcher(home):
     return server, wait_for(lambda: os.path.exists(socket))
 
 
+def in_own_pid_namespace(command):
+    """`command` as the first process of a PID namespace of its own, which ends with it, where
+    the machine lets this user make one (as root, or through a user namespace); else as it is."""
+    unshare = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        unshare[1:1] = ["--user", "--map-root-user"]
+    if shutil.which("unshare") is None or subprocess.run(
+            unshare + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+        return command
+    return unshare + command
+
+
 def start_orca(home, log):
     """Orca with HOME as its home and its debug log in `log`; returns its process."""
     env = dict(os.environ, HOME=home)
-    return subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "--debug",
-                             "--debug-file", log, "--user-prefs", os.path.join(home, "orca")],
-                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    command = ["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "--debug", "--debug-file", log,
+               "--user-prefs", os.path.join(home, "orca")]
+    return subprocess.Popen(in_own_pid_namespace(command), env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.STDOUT)
+
+
+def keep_for_failure(path, name):
+    """Copies the file at `path` (a log) into the folder the test runs in, named `name` with this
+    run's process id, so that runs side by side keep their own; returns where, or None."""
+    if not os.path.exists(path):
+        return None
+    base, extension = os.path.splitext(name)
+    kept = os.path.join(os.getcwd(), f"{base}-{os.getpid()}{extension}")
+    shutil.copy(path, kept)
+    return kept
 
 
 def start_reader(home, speech):

@@ -17,7 +17,6 @@ Usage: orca_test.py PATH_TO_VINTELLO [TRANSCRIPT]   (exit 77: skipped, Orca is n
 import os
 import re
 import select
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,7 +28,8 @@ import check_report  # noqa: E402
 import window_layout  # noqa: E402
 import x_session  # noqa: E402
 from check_report import check  # noqa: E402
-from screen_reader import GIVE_UP_AFTER_S, Speech, start_reader, wait_for  # noqa: E402
+from screen_reader import (GIVE_UP_AFTER_S, Speech, keep_for_failure, start_reader,  # noqa: E402
+                           wait_for)
 
 TITLE = "Vintello 单击版"
 OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
@@ -277,9 +277,8 @@ def listen_and_play(app, layout, home, transcript):
         if check_report.failures:
             program_output.seek(0)
             print("program's output:\n" + program_output.read().decode(errors="replace"))
-        if check_report.failures and os.path.exists(log):
-            shutil.copy(log, os.path.join(tempfile.gettempdir(), "vintello-orca-debug.log"))
-            print(f"Orca's debug log: {os.path.join(tempfile.gettempdir(), 'vintello-orca-debug.log')}")
+        if check_report.failures and (kept := keep_for_failure(log, "orca-debug.log")):
+            print(f"Orca's debug log: {kept}")
 
 
 if __name__ == "__main__":
