@@ -2,9 +2,9 @@
 // The words spoken to a listener as the game goes on.
 #include "session/announcer.h"
 
+#include <utility>
 #include <vector>
 
-#include "game/rules.h"
 #include "session/tile_names.h"
 
 namespace vintello {
@@ -24,10 +24,45 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
   return text;
 }
 
+// Rows rising, each run of three or more said by its ends, so that a chain over the whole board
+// stays short: "第 2、3 行", "第 1 至 4、6 行".
+std::string RowsPhrase(const std::bitset<TilesPerRow + 1>& rows) {
+  std::vector<std::string> runs;
+  for (int row = 1; row <= TilesPerRow; ++row) {
+    if (!rows.test(static_cast<std::size_t>(row))) continue;
+    int last = row;
+    while (last < TilesPerRow && rows.test(static_cast<std::size_t>(last + 1))) ++last;
+    if (last - row >= 2) {
+      runs.push_back(std::to_string(row) + " 至 " + std::to_string(last));
+    } else {
+      for (int each = row; each <= last; ++each) runs.push_back(std::to_string(each));
+    }
+    row = last;
+  }
+  return "第 " + Joined(runs, "、") + " 行";
+}
+
 }  // namespace
+
+std::string LevelAndWater(const GameState& state) {
+  return "第 " + std::to_string(state.Level) + " 关，" + WaterLeft(state.Water);
+}
 
 void Announcer::Pressed(int cell) {
   if (cell >= 1 && cell <= CellCount) pressedCell_ = cell;
+}
+
+void Announcer::DropletReached(int cell, CellState before, CellState after) {
+  if (cell < 1 || cell > CellCount || after == before) return;
+  const auto slot = static_cast<std::size_t>(cell);
+  if (after == CellState::Cleared) {
+    ++flightBursts_;
+    // A drop that grew and then burst is told among the bursts.
+    flightGrown_.reset(slot);
+  } else {
+    flightGrown_.set(slot);
+  }
+  flightRows_.set(static_cast<std::size_t>(TileRow(cell)));
 }
 
 void Announcer::LevelStarted() {
@@ -38,19 +73,17 @@ void Announcer::OutOfWater() {
   outOfWater_ = true;
 }
 
-std::string Announcer::Take(const Board& shownBoard, const GameState& now, bool dropletsFlew,
-                            bool dropletsFlying) {
+std::string Announcer::Take(const GameState& now, bool dropletsFlying) {
   std::vector<std::string> sentences;
   if (levelStarted_) {
-    // The droplets of the old board are over as far as a listener cares: its board is gone.
-    if (const std::string summary = FlightSummary(shownBoard, now.Water); !summary.empty()) {
-      sentences.push_back(summary);
+    // The droplets of the old board are over as far as a listener cares: its board is gone. The
+    // water is told once, with the level, which has already added to it.
+    if (std::string summary = FlightSummary(); !summary.empty()) {
+      sentences.push_back(std::move(summary));
     }
-    flightBursts_ = 0;
-    flightGrown_.reset();
-    sentences.push_back("第 " + std::to_string(now.Level) + " 关，" + WaterLeft(now.Water));
+    ForgetFlight();
+    sentences.push_back(LevelAndWater(now));
   } else {
-    if (dropletsFlew) CountFlight(shownBoard, now.Board);
     if (outOfWater_) {
       sentences.emplace_back(OutOfWaterMessage);
     } else if (pressedCell_ != 0) {
@@ -58,11 +91,10 @@ std::string Announcer::Take(const Board& shownBoard, const GameState& now, bool 
                           WaterLeft(now.Water));
     }
     if (!dropletsFlying) {
-      if (const std::string summary = FlightSummary(now.Board, now.Water); !summary.empty()) {
-        sentences.push_back(summary);
+      if (const std::string summary = FlightSummary(); !summary.empty()) {
+        sentences.push_back(summary + "，" + WaterLeft(now.Water));
       }
-      flightBursts_ = 0;
-      flightGrown_.reset();
+      ForgetFlight();
     }
   }
   pressedCell_ = 0;
@@ -71,32 +103,20 @@ std::string Announcer::Take(const Board& shownBoard, const GameState& now, bool 
   return Joined(sentences, "。");
 }
 
-void Announcer::CountFlight(const Board& shownBoard, const Board& board) {
-  // While droplets fly, only they change cells other than the pressed one.
-  for (int cell = 1; cell <= CellCount; ++cell) {
-    if (cell == pressedCell_) continue;
-    const CellState before = shownBoard[cell];
-    const CellState after = board[cell];
-    if (after == CellState::Cleared && before != CellState::Cleared) ++flightBursts_;
-    if (after != CellState::Cleared && after > before)
-      flightGrown_.set(static_cast<std::size_t>(cell));
-  }
-}
-
-std::string Announcer::FlightSummary(const Board& board, std::int32_t water) const {
-  int grown = 0;
-  for (int cell = 1; cell <= CellCount; ++cell) {
-    // A drop that grew and then burst is told among the bursts.
-    if (flightGrown_.test(static_cast<std::size_t>(cell)) && board[cell] != CellState::Cleared) {
-      ++grown;
-    }
-  }
+std::string Announcer::FlightSummary() const {
+  const auto grown = static_cast<int>(flightGrown_.count());
   if (flightBursts_ == 0 && grown == 0) return {};
   std::vector<std::string> parts;
   if (flightBursts_ > 0) parts.push_back("连锁爆开 " + std::to_string(flightBursts_) + " 个水滴");
   if (grown > 0) parts.push_back(std::to_string(grown) + " 个水滴长大");
-  parts.push_back(WaterLeft(water));
+  parts.push_back("在" + RowsPhrase(flightRows_));
   return Joined(parts, "，");
+}
+
+void Announcer::ForgetFlight() {
+  flightBursts_ = 0;
+  flightGrown_.reset();
+  flightRows_.reset();
 }
 
 }  // namespace vintello

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/rules.h"
 
 namespace vintello {
 
@@ -16,25 +17,32 @@ class Announcer {
  public:
   // What happened while the session handled the input or tick that it is about to show.
   void Pressed(int cell);  // a press reached the tile of `cell`
-  void LevelStarted();     // a new board was generated, at a new level or a restart
-  void OutOfWater();       // a press found no water
+  // A droplet reached the tile of `cell`, whose cell held `before` and now holds `after`.
+  void DropletReached(int cell, CellState before, CellState after);
+  void LevelStarted();  // a new board was generated, at a new level or a restart
+  void OutOfWater();    // a press found no water
 
-  // The sentence to speak for all of that, given the board as last shown and the state now, and
-  // whether droplets flew before and still fly; empty when there is nothing to say. Forgets what
-  // it was told.
-  std::string Take(const Board& shownBoard, const GameState& now, bool dropletsFlew,
-                   bool dropletsFlying);
+  // The sentence to speak for all of that, given the state now and whether droplets still fly;
+  // empty when there is nothing to say. Forgets what it was told.
+  std::string Take(const GameState& now, bool dropletsFlying);
 
  private:
-  void CountFlight(const Board& shownBoard, const Board& board);
-  std::string FlightSummary(const Board& board, std::int32_t water) const;
+  std::string FlightSummary() const;
+  void ForgetFlight();
 
   int pressedCell_ = 0;
   bool levelStarted_ = false;
   bool outOfWater_ = false;
-  // While droplets fly: the drops that they burst, and the cells whose drops they grew.
+  // What the droplets in flight did, counted as they did it, so that presses meanwhile neither add
+  // to it nor take from it: the drops that they burst, the cells whose drops they grew and did not
+  // burst, and the rows of both.
   int flightBursts_ = 0;
   std::bitset<CellCount + 1> flightGrown_;
+  std::bitset<TilesPerRow + 1> flightRows_;
 };
+
+// The level and the water left, as a new level is told and as a screen reader's "where am I"
+// says them: "第 1 关，剩余水 9".
+std::string LevelAndWater(const GameState& state);
 
 }  // namespace vintello

@@ -19,13 +19,15 @@ enum class BoardKey {
   ReadRow,     // R: has a screen reader say the current tile's row
   ReadColumn,  // C: has a screen reader say the current tile's column
 };
+// How many board keys there are, counted from the last one above.
+inline constexpr int BoardKeyCount = static_cast<int>(BoardKey::ReadColumn) + 1;
 
 // The current tile of the board: a cell from 1 to 36, row 1, column 1 until a key moves it.
 // Moves stop at the board's edges; they never wrap to the next row.
 class BoardCursor {
  public:
   int cell() const { return cell_; }
-  // Moves the cursor for a cursor key; the press keys leave it where it is.
+  // Moves the cursor for a cursor key; the keys that press or read leave it where it is.
   void Move(BoardKey key);
 
  private:
@@ -35,6 +37,11 @@ class BoardCursor {
 // Whether the key presses the current tile rather than moving the cursor.
 constexpr bool PressesTile(BoardKey key) {
   return key == BoardKey::Space || key == BoardKey::Enter;
+}
+
+// Whether the key reads out the current tile's row or column rather than moving the cursor.
+constexpr bool ReadsLine(BoardKey key) {
+  return key == BoardKey::ReadRow || key == BoardKey::ReadColumn;
 }
 
 }  // namespace vintello

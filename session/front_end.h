@@ -34,7 +34,8 @@ class FrontEnd : public Captions {
     static_cast<void>(shown);
   }
   // Something a screen reader should say now, once (UTF-8): a press's outcome, a flight of
-  // droplets once it is over, a new level, the out-of-water message.
+  // droplets once it is over, a new level, the out-of-water message, a row or column read out
+  // on request.
   virtual void Announce(const std::string& text) { static_cast<void>(text); }
 };
 

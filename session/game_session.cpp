@@ -11,6 +11,7 @@
 #include "assets/built_in_pictures.h"
 #include "game/tile_objects.h"
 #include "session/focus_ring.h"
+#include "session/tile_names.h"
 #include "session/window_description.h"
 
 namespace vintello {
@@ -60,7 +61,7 @@ GameSession::GameSession(GameState& state, FrontEnd& frontEnd, SessionSetup setu
   game_->HandleMainWindowCreated();
   shownCells_ = state.Board;
   // The first level is the window itself, which a listener reads as it meets it.
-  static_cast<void>(announcer_.Take(shownCells_, state, false, false));
+  static_cast<void>(announcer_.Take(state, false));
   ShowChanges();
 }
 
@@ -73,8 +74,15 @@ void GameSession::BindStageEvents() {
     if (const std::optional<int> cell = CellOfObject(id)) announcer_.Pressed(*cell);
     game.HandleTilePress(id);
   };
-  events.碰撞到物体 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
-                              std::int32_t hit) { game.HandleDropletHit(mover, left, top, hit); };
+  events.碰撞到物体 = [&game, this](std::int32_t mover, std::int32_t left, std::int32_t top,
+                                    std::int32_t hit) {
+    // Told as it happens, so that what the droplets did is never mixed with what presses did
+    // meanwhile, nor with the next board.
+    const std::optional<int> cell = CellOfObject(hit);
+    const CellState before = cell ? game.state().Board[*cell] : CellState::Blank;
+    game.HandleDropletHit(mover, left, top, hit);
+    if (cell) announcer_.DropletReached(*cell, before, game.state().Board[*cell]);
+  };
   events.碰撞到边界 = [&game](std::int32_t mover, std::int32_t left, std::int32_t top,
                               std::int32_t edges) {
     game.HandleBoundaryHit(mover, left, top, edges);
@@ -106,25 +114,25 @@ void GameSession::ClickRestart(std::int64_t nowMs) {
 }
 
 void GameSession::KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs) {
+  // While the cursor is hidden the player cannot see which tile a press would reach.
+  const bool aimed = cursorShown_;
   cursorShown_ = true;
-  if (!PressesTile(key)) {
-    cursor_.Move(key);
-    ShowChanges();
+  // A key already down is held, whether or not its repeats say that they are: a held press key
+  // must not pour the water away.
+  const auto slot = static_cast<std::size_t>(key);
+  const bool stroke = !autoRepeat && !heldKeys_.test(slot);
+  heldKeys_.set(slot);
+  if (PressesTile(key) && stroke && aimed) {
+    PressTile(cursor_.cell(), nowMs);
     return;
   }
-  bool& held = key == BoardKey::Space ? spaceHeld_ : enterHeld_;
-  // A held key must not pour the water away, whether or not its repeats say that they are.
-  if (autoRepeat || held) {
-    ShowChanges();
-    return;
-  }
-  held = true;
-  PressTile(cursor_.cell(), nowMs);
+  cursor_.Move(key);
+  ShowChanges();
+  if (ReadsLine(key) && stroke) ReadLine(key);
 }
 
 void GameSession::KeyUp(BoardKey key) {
-  if (key == BoardKey::Space) spaceHeld_ = false;
-  if (key == BoardKey::Enter) enterHeld_ = false;
+  heldKeys_.reset(static_cast<std::size_t>(key));
 }
 
 void GameSession::FocusFromKeyboard() {
@@ -133,7 +141,7 @@ void GameSession::FocusFromKeyboard() {
 }
 
 void GameSession::FocusLost() {
-  spaceHeld_ = enterHeld_ = false;
+  heldKeys_.reset();
 }
 
 void GameSession::Tick(std::int64_t nowMs) {
@@ -151,6 +159,10 @@ void GameSession::SetFaceColour(Rgb faceColour) {
   ShowChanges();
 }
 
+std::string GameSession::LevelAndWater() const {
+  return vintello::LevelAndWater(state());
+}
+
 TileView GameSession::Tile(int cell) const {
   return {state().Board[cell], TileArea(*stage_, cell)};
 }
@@ -159,8 +171,7 @@ void GameSession::ShowChanges() {
   const std::vector<PixelRect> areas = stage_->TakeDirtyRects();
   if (!areas.empty()) frontEnd_.RepaintStage(areas, stage_->Pixels());
   const bool needed = stage_->HasAdvancingObjects();
-  // Worded against the board as last shown, before that is brought up to date.
-  const std::string said = announcer_.Take(shownCells_, state(), ticking_, needed);
+  const std::string said = announcer_.Take(state(), needed);
   ShowChangedCells();
   ShowCursor();
   if (!said.empty()) frontEnd_.Announce(said);
@@ -182,6 +193,13 @@ void GameSession::ShowChangedCells() {
   if (count == 0) return;
   shownCells_ = board;
   frontEnd_.ShowCells(std::span<const int>(changed.data(), count));
+}
+
+void GameSession::ReadLine(BoardKey key) {
+  const int cell = cursor_.cell();
+  const Board& board = state().Board;
+  frontEnd_.Announce(key == BoardKey::ReadRow ? RowReading(board, TileRow(cell))
+                                              : ColumnReading(board, TileColumn(cell)));
 }
 
 void GameSession::ShowCursor() {

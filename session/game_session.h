@@ -5,9 +5,11 @@
 // passing of time, and shows what the session tells it (see FrontEnd).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "game/game.h"
 #include "game/random_source.h"
@@ -58,11 +60,17 @@ class GameSession {
   // A click of 按钮1.
   void ClickRestart(std::int64_t nowMs);
   // A key that went down while the board has the keyboard focus; `autoRepeat` when the system
-  // says that the key is held. Cursor keys move the current tile, also when held. Space and
-  // Enter press it, as a mouse press on it would, once per stroke: a key held down, however its
-  // repeats arrive, presses no more until KeyUp. Shows the cursor.
+  // says that the key is held. Every key shows the cursor.
+  // - Cursor keys move the current tile, also when held; while the cursor was hidden they move
+  //   it from where it was left.
+  // - Space and Enter press it, as a mouse press on it would, once per stroke: a key held down,
+  //   however its repeats arrive, presses no more until its own KeyUp. While the cursor is
+  //   hidden, a stroke only shows it, so that nothing is pressed out of sight; the next stroke
+  //   presses.
+  // - ReadRow and ReadColumn have the front end announce the current tile's row or column
+  //   (RowReading, ColumnReading), once per stroke; they move and press nothing.
   void KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs);
-  // The key came up (its real release, not a repeat's).
+  // The key came up (its real release, not a repeat's); other keys held stay held.
   void KeyUp(BoardKey key);
   // The board gained the keyboard focus from the keyboard itself (Tab): the cursor is shown.
   void FocusFromKeyboard();
@@ -96,6 +104,9 @@ class GameSession {
   int objectCount() const { return stage_->CountObjects(); }
   // The game's state, to read.
   const GameState& state() const { return game_->state(); }
+  // The level and the water left, for a screen reader's "where am I" on a tile, worded as the
+  // start of a level is announced: "第 1 关，剩余水 9".
+  std::string LevelAndWater() const;
 
  private:
   // Tests and benchmarks reach the stage and the game themselves, to inspect them and to set up
@@ -107,6 +118,7 @@ class GameSession {
   void ShowChanges();
   void ShowChangedCells();
   void ShowCursor();
+  void ReadLine(BoardKey key);
 
   FrontEnd& frontEnd_;
   std::unique_ptr<Stage> stage_;
@@ -123,8 +135,8 @@ class GameSession {
   // What the front end was last told of the cursor.
   int shownCursorCell_ = 1;
   bool shownCursorShown_ = false;
-  bool spaceHeld_ = false;
-  bool enterHeld_ = false;
+  // The keys down since their last KeyUp, whether or not their repeats said so.
+  std::bitset<BoardKeyCount> heldKeys_;
 };
 
 }  // namespace vintello

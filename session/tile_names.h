@@ -21,5 +21,10 @@ int TilePitch();
 std::string TileName(int cell, CellState state);
 // What a cell holding `state` is called, without its place: "水滴 2".
 std::string_view CellWord(CellState state);
+// A whole row (1 to 6) of `board`, left to right, or a whole column, top to bottom, each cell by
+// its word and its place said once: "第 2 行：空、水滴 1、水滴 4，满、已清除、水滴 1、水滴 2".
+// The cells are listed with 、, since a full drop's word has a comma of its own.
+std::string RowReading(const Board& board, int row);
+std::string ColumnReading(const Board& board, int column);
 
 }  // namespace vintello

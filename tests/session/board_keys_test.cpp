@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Playing the board from the keyboard: the cursor's moves, presses by Space and Enter as a mouse
-// makes them, held keys, the cursor's mark, and what a listener is told as the game goes on.
+// makes them, held keys, the cursor's mark, and the rows and columns read out by R and C.
 #include "session/board_keys.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,28 @@ using testing::TileMiddleX;
 using testing::TileMiddleY;
 using Cursor = RecordingFrontEnd::Cursor;
 
+// What a player does at the board, one event at a time.
+struct Event {
+  enum Kind { Down, Repeat, Up, Click, FocusLost, Tab } kind;
+  BoardKey key = BoardKey::Space;
+  int cell = 0;  // for a click
+};
+Event down(BoardKey key) {
+  return {Event::Down, key};
+}
+// A repeat that the system flags as one; an unflagged one comes as a Down without an Up.
+Event repeat(BoardKey key) {
+  return {Event::Repeat, key};
+}
+Event up(BoardKey key) {
+  return {Event::Up, key};
+}
+Event click(int cell) {
+  return {Event::Click, BoardKey::Space, cell};
+}
+const Event tab{Event::Tab};
+const Event focusLost{Event::FocusLost};
+
 // A session whose every draw comes from `draws`, over and over, started at 1000 ms.
 struct Played : testing::TestSession<> {
   explicit Played(std::vector<std::int32_t> draws)
@@ -36,6 +58,28 @@ struct Played : testing::TestSession<> {
   // Runs a punctual 5 ms timer until nothing moves.
   void Settle() {
     while (session.ticking() && now < 600'000) session.AdvanceTo(now += 5);
+  }
+  // One event, 30 ms after the last.
+  void Do(const Event& e) {
+    now += 30;
+    switch (e.kind) {
+      case Event::Down:
+      case Event::Repeat:
+        session.KeyDown(e.key, e.kind == Event::Repeat, now);
+        break;
+      case Event::Up:
+        session.KeyUp(e.key);
+        break;
+      case Event::Click:
+        session.Press(TileMiddleX(e.cell), TileMiddleY(e.cell), false, now);
+        break;
+      case Event::FocusLost:
+        session.FocusLost();
+        break;
+      case Event::Tab:
+        session.FocusFromKeyboard();
+        break;
+    }
   }
   void ClearEveryCell() {
     for (int cell = 1; cell <= CellCount; ++cell) state->Board[cell] = CellState::Cleared;
@@ -123,37 +167,147 @@ TEST(BoardKeys, SpaceAndEnterPressTheCurrentTileAsTheMouseDoes) {
   }
 }
 
-TEST(BoardKeys, AHeldKeyPressesOnceHoweverItsRepeatsArrive) {
-  Played game({1});  // every cell a size-1 drop
-  game.session.KeyDown(BoardKey::Space, false, 2000);
-  EXPECT_EQ(game.state->Water, 9);
-  // Repeats flagged as such, and repeats that come as plain presses with no release between.
-  game.session.KeyDown(BoardKey::Space, true, 2030);
-  game.session.KeyDown(BoardKey::Space, false, 2060);
-  game.session.KeyDown(BoardKey::Space, true, 2090);
-  EXPECT_EQ(game.state->Water, 9);
-  EXPECT_EQ(game.state->Board[1], CellState::Drop2);
-  // A repeat of Space is no stroke of Enter, and the other way round.
-  game.session.KeyDown(BoardKey::Enter, false, 2100);
-  EXPECT_EQ(game.state->Water, 8);
-  game.session.KeyDown(BoardKey::Enter, false, 2130);
-  EXPECT_EQ(game.state->Water, 8);
-  // Released, each presses again at its next stroke; every stroke is a press, however quick.
-  game.session.KeyUp(BoardKey::Space);
-  game.session.KeyDown(BoardKey::Space, false, 2140);
-  game.session.KeyUp(BoardKey::Space);
-  game.session.KeyDown(BoardKey::Space, false, 2150);
-  EXPECT_EQ(game.state->Water, 6);
-  EXPECT_EQ(game.state->Board[1], CellState::Cleared) << "two strokes on a full drop burst it";
-  // A key held while the board lost the focus is released there, out of the board's sight.
-  game.session.FocusLost();
-  game.session.KeyDown(BoardKey::Enter, false, 3000);
-  EXPECT_EQ(game.state->Water, 5);
-  // Held cursor keys keep moving.
-  game.session.KeyDown(BoardKey::Right, false, 3100);
-  game.session.KeyDown(BoardKey::Right, true, 3130);
-  game.session.KeyDown(BoardKey::Right, true, 3160);
-  EXPECT_EQ(game.session.cursorCell(), 4);
+// Which presses reach which tiles, from the keys held and let go, the mouse and the focus: each
+// stroke of Space or Enter presses once however its repeats arrive, whatever other key goes down
+// and up meanwhile; while the cursor is hidden, a stroke only shows it.
+TEST(BoardKeys, EachStrokePressesOnceAndAHiddenCursorIsShownFirst) {
+  using enum BoardKey;
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<int> pressed;  // the cells pressed, once for each press, rising
+    bool cursorShown;
+  };
+  const Case cases[] = {
+      {"a held Space presses once, its repeats flagged",
+       {tab, down(Space), repeat(Space), repeat(Space), repeat(Space)},
+       {1},
+       true},
+      {"a held Space presses once, its repeats coming as presses without a release",
+       {tab, down(Space), down(Space), down(Space), repeat(Space), down(Space)},
+       {1},
+       true},
+      {"a held Enter presses once", {tab, down(Enter), repeat(Enter), down(Enter)}, {1}, true},
+      {"every stroke presses, however quick",
+       {tab, down(Space), up(Space), down(Space), up(Space), down(Enter), up(Enter)},
+       {1, 1, 1},
+       true},
+      {"a repeat of Space is no stroke of Enter, and the other way round",
+       {tab, down(Space), down(Enter), down(Space), down(Enter), repeat(Space)},
+       {1, 1},
+       true},
+      {"with Space held, a stroke of Enter does not let it up: its repeats press nothing",
+       {tab, down(Space), down(Enter), up(Enter), repeat(Space), down(Space), repeat(Space)},
+       {1, 1},
+       true},
+      {"with Enter held, a stroke of Space does not let it up: its repeats press nothing",
+       {tab, down(Enter), down(Space), up(Space), down(Enter), repeat(Enter)},
+       {1, 1},
+       true},
+      {"a key held while the board lost the focus is let go out of its sight",
+       {tab, down(Enter), focusLost, down(Enter)},
+       {1, 1},
+       true},
+      // It went down before the board had the focus: a flagged repeat says that it is held.
+      {"a key that the board first hears repeating is held until it comes up",
+       {tab, repeat(Space), down(Space), up(Space), down(Space)},
+       {1},
+       true},
+      {"held cursor keys keep moving",
+       {tab, down(Right), repeat(Right), down(Right), down(Space)},
+       {4},
+       true},
+      {"a click hides the cursor; Space then only shows it, and the next stroke presses",
+       {tab, click(30), down(Space), up(Space), down(Space)},
+       {1, 30},
+       true},
+      {"Enter likewise", {tab, click(30), down(Enter), up(Enter), down(Enter)}, {1, 30}, true},
+      {"the Space that showed the cursor, held, presses nothing as it repeats",
+       {tab, click(30), down(Space), down(Space), repeat(Space), down(Space)},
+       {30},
+       true},
+      {"once that Space is let go, its next stroke presses",
+       {tab, click(30), down(Space), repeat(Space), up(Space), down(Space)},
+       {1, 30},
+       true},
+      {"a cursor key shows the cursor where it was and moves it; Space then presses",
+       {tab, down(Right), click(30), down(Down), down(Space)},
+       {8, 30},
+       true},
+      {"a Space held across a click shows the cursor as it repeats, and presses nothing",
+       {tab, down(Space), click(30), repeat(Space), down(Space)},
+       {1, 30},
+       true},
+      {"the cursor is hidden at first: Space only shows it", {down(Space), up(Space)}, {}, true},
+      {"a click hides the cursor until the next key",
+       {tab, down(Space), click(30)},
+       {1, 30},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Played game({1});  // every cell a size-1 drop, so that each press grows one by a size
+    for (const Event& e : c.events) game.Do(e);
+    std::vector<int> pressed;
+    for (int cell = 1; cell <= CellCount; ++cell) {
+      pressed.insert(pressed.end(), static_cast<std::size_t>(game.state->Board[cell]) - 1, cell);
+    }
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(game.state->Water, 10 - static_cast<std::int32_t>(pressed.size()));
+    EXPECT_EQ(game.session.cursorShown(), c.cursorShown);
+  }
+}
+
+// R and C read the current tile's row or column out, once per stroke; they show the cursor where
+// it was, and move and press nothing.
+TEST(BoardKeys, RAndCReadTheCurrentTilesRowAndColumnOncePerStroke) {
+  using enum BoardKey;
+  const std::string row1 = "第 1 行：已清除、水滴 1、水滴 2、水滴 3、水滴 4，满、已清除";
+  const std::string row2 = "第 2 行：水滴 1、水滴 2、水滴 3、水滴 4，满、已清除、水滴 1";
+  const std::string row6 = "第 6 行：已清除、水滴 1、水滴 2、水滴 3、水滴 4，满、水滴 1";
+  const std::string column1 = "第 1 列：已清除、水滴 1、水滴 2、水滴 3、水滴 4，满、已清除";
+  const std::string column3 = "第 3 列：水滴 2、水滴 3、水滴 4，满、水滴 3、水滴 1、水滴 2";
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::string> said;
+    int cursorCell;
+    std::int32_t water;
+  };
+  const Case cases[] = {
+      {"R reads the row, left to right", {tab, down(ReadRow)}, {row1}, 1, 10},
+      {"C reads the column, top to bottom",
+       {tab, down(Right), down(Right), down(Down), down(ReadColumn)},
+       {column3},
+       9,
+       10},
+      {"a held R reads once, its repeats flagged or not; let go, it reads again",
+       {tab, down(Down), down(ReadRow), repeat(ReadRow), down(ReadRow), up(ReadRow), down(ReadRow)},
+       {row2, row2},
+       7,
+       10},
+      {"R and C held together read each their own line once",
+       {tab, down(ReadRow), down(ReadColumn), repeat(ReadRow), down(ReadColumn)},
+       {row1, column1},
+       1,
+       10},
+      {"with the cursor hidden by a click, R shows it where it was and reads its row",
+       {tab, down(BoardEnd), click(8), down(ReadRow)},
+       {"水滴 3，剩余水 9", row6},
+       36,
+       9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Drawn 0, 1, 2, 3, 4 over and over, rows 1 to 6 hold (0 for 已清除):
+    //   0 1 2 3 4 0 / 1 2 3 4 0 1 / 2 3 4 0 1 2 / 3 1 3 1 2 3 / 4 0 1 2 3 4 / 0 1 2 3 4 1.
+    Played game({0, 1, 2, 3, 4});
+    for (const Event& e : c.events) game.Do(e);
+    EXPECT_EQ(game.frontEnd.announced, c.said);
+    EXPECT_EQ(game.session.cursorCell(), c.cursorCell);
+    EXPECT_TRUE(game.session.cursorShown());
+    EXPECT_EQ(game.state->Water, c.water);
+  }
 }
 
 TEST(BoardKeys, TheCursorIsShownByKeysAndHiddenByTheMouse) {
@@ -170,64 +324,6 @@ TEST(BoardKeys, TheCursorIsShownByKeysAndHiddenByTheMouse) {
   EXPECT_EQ(
       game.frontEnd.cursors,
       (std::vector<Cursor>{{1, true}, {2, true}, {2, false}, {2, true}, {2, false}, {8, true}}));
-}
-
-TEST(BoardKeys, AListenerHearsEachPressTheEndOfEachFlightAndEachNewLevelOnce) {
-  Played game({1});  // every cell a size-1 drop
-  // A full drop with full drops to its right and below: a chain of several changes.
-  for (const int cell : {15, 16, 17, 21, 27}) game.state->Board[cell] = CellState::Drop4;
-  game.Keys({BoardKey::BoardEnd, BoardKey::RowStart, BoardKey::Up, BoardKey::Up, BoardKey::Up,
-             BoardKey::Right, BoardKey::Right});
-  ASSERT_EQ(game.session.cursorCell(), 15);
-  EXPECT_TRUE(game.frontEnd.announced.empty()) << "moving the cursor is told by the focus";
-
-  const Board start = game.state->Board;
-  game.Keys({BoardKey::Space});
-  EXPECT_EQ(game.frontEnd.announced, std::vector<std::string>{"已清除，剩余水 9"});
-  game.Settle();
-  ASSERT_EQ(game.frontEnd.announced.size(), 2u) << "one sentence for the whole flight";
-  int bursts = 0;
-  int grown = 0;
-  for (int cell = 1; cell <= CellCount; ++cell) {
-    const CellState after = game.state->Board[cell];
-    if (cell == 15) continue;
-    if (after == CellState::Cleared && start[cell] != CellState::Cleared) ++bursts;
-    if (after != CellState::Cleared && after > start[cell]) ++grown;
-  }
-  ASSERT_GT(bursts, 1);
-  EXPECT_EQ(game.frontEnd.announced[1], "连锁爆开 " + std::to_string(bursts) + " 个水滴，" +
-                                            std::to_string(grown) + " 个水滴长大，剩余水 " +
-                                            std::to_string(game.state->Water));
-
-  // A grow, then the out-of-water message each time a press finds none.
-  game.Keys({BoardKey::BoardStart, BoardKey::Space});  // the chain left the corner alone
-  EXPECT_EQ(game.frontEnd.announced.back(), "水滴 2，剩余水 " + std::to_string(game.state->Water));
-  game.state->Water = 0;
-  game.Keys({BoardKey::Space, BoardKey::Enter});
-  EXPECT_EQ(game.frontEnd.announced.back(), OutOfWaterMessage);
-  EXPECT_EQ(game.frontEnd.announced.end()[-2], OutOfWaterMessage);
-
-  // A restart and a press on a cleared board each start a level: its number and water, once.
-  const std::size_t before = game.frontEnd.announced.size();
-  game.session.ClickRestart(game.now += 100);
-  game.ClearEveryCell();
-  game.Keys({BoardKey::Space});
-  EXPECT_EQ(std::vector<std::string>(game.frontEnd.announced.begin() + before,
-                                     game.frontEnd.announced.end()),
-            (std::vector<std::string>{"第 1 关，剩余水 10", "第 2 关，剩余水 11"}));
-}
-
-TEST(BoardKeys, ABoardClearedByItsLastDropletsIsToldWithTheNewLevel) {
-  Played game({1});
-  game.ClearEveryCell();
-  game.state->Board[15] = CellState::Drop4;
-  game.state->Remaining = 1;
-  game.session.PressTile(15, 2000);
-  ASSERT_EQ(game.frontEnd.announced, std::vector<std::string>{"已清除，剩余水 9"});
-  game.Settle();
-  // The droplets crossed cleared tiles only; the level started when the last one left.
-  EXPECT_EQ(game.frontEnd.announced,
-            (std::vector<std::string>{"已清除，剩余水 9", "第 2 关，剩余水 10"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What a screen reader calls the tiles: each place and each cell value told apart, and the row
-// and column where the tile really stands on the stage.
+// What a screen reader calls the tiles: each place and each cell value told apart, whole rows and
+// columns, and the row and column where the tile really stands on the stage.
 #include "session/tile_names.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +46,22 @@ TEST(TileNames, NoTwoTilesOrCellValuesSoundAlike) {
     }
   }
   EXPECT_EQ(names.size(), static_cast<std::size_t>(CellCount) * 6);
+}
+
+// A row or column read out whole: its place once, then each cell's word in order, the full drop's
+// own comma kept apart from the list's.
+TEST(TileNames, ALineIsItsPlaceThenEachCellInOrder) {
+  Board board;  // every cell Blank
+  const CellState row2[] = {CellState::Blank,   CellState::Drop1, CellState::Drop4,
+                            CellState::Cleared, CellState::Drop3, CellState::Drop2};
+  for (int column = 1; column <= TilesPerRow; ++column) {
+    board[TileCell(2, column)] = row2[column - 1];
+  }
+  board[TileCell(6, 5)] = CellState::Drop1;
+  EXPECT_EQ(RowReading(board, 2), "第 2 行：空、水滴 1、水滴 4，满、已清除、水滴 3、水滴 2");
+  EXPECT_EQ(ColumnReading(board, 5), "第 5 列：空、水滴 3、空、空、空、水滴 1");
+  EXPECT_EQ(ColumnReading(board, 3), "第 3 列：空、水滴 4，满、空、空、空、空");
+  EXPECT_EQ(RowReading(board, 6), "第 6 行：空、空、空、空、水滴 1、空");
 }
 
 TEST(TileNames, RowAndColumnAreWhereTheTileStands) {
