@@ -67,7 +67,14 @@ class AccessibleTile final : public QAccessibleInterface, public QAccessibleActi
   void doAction(const QString& actionName) override {
     if (actionName == pressAction() && isValid()) board_->PressTile(cell_);
   }
-  QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
+  // A reader's "where am I" on a tile says its key binding after its name (Orca, for one; a
+  // tile has no key of its own, so the slot is free): there, the level and the water, which a
+  // blind player would otherwise look for in the window's labels. A reader that moves onto the
+  // tile does not say it.
+  QStringList keyBindingsForAction(const QString& actionName) const override {
+    if (actionName != pressAction() || !isValid()) return {};
+    return {QString::fromStdString(board_->session()->LevelAndWater())};
+  }
 
   int cell() const { return cell_; }
   const StageWidget* board() const { return board_.data(); }

@@ -8,6 +8,7 @@ The caller starts the private session bus and the X server first (x_session.Sess
 import os
 import re
 import shutil
+import signal
 import subprocess
 
 import x_session
@@ -74,10 +75,11 @@ class Speech:
         """The first thing said since `mark` that meets `condition`, or None."""
         return wait_for(lambda: next((t for t in self.since(mark) if condition(t)), None))
 
-    def key(self, name):
+    def key(self, names):
+        """Strikes the keys `names` (xdotool's names, separated by spaces) one after the other."""
         self.record()
-        self.transcript.append(("key", name))
-        subprocess.run(["xdotool", "key", name], check=True)
+        self.transcript.append(("key", names))
+        subprocess.run(["xdotool", "key", *names.split()], check=True)
 
     def record(self):
         """Adds what was said since the last record to the transcript."""
@@ -121,6 +123,24 @@ def start_orca(home, log):
                "--user-prefs", os.path.join(home, "orca")]
     return subprocess.Popen(in_own_pid_namespace(command), env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.STDOUT)
+
+
+def stop_orca(orca):
+    """Has Orca quit as a user's signal does, leaving the buses cleanly, and waits until it has.
+    In its own PID namespace Orca is the child of unshare, which passes no signal on."""
+    if orca is None:
+        return
+    try:
+        with open(f"/proc/{orca.pid}/task/{orca.pid}/children") as f:
+            children = [int(pid) for pid in f.read().split()]
+    except OSError:
+        children = []
+    for child in children:
+        try:
+            os.kill(child, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    x_session.end_process(orca)
 
 
 def keep_for_failure(path, name):

@@ -165,6 +165,16 @@ class Session:
             sys.exit("FAILED: the session bus did not start")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def start_accessibility_bus(self):
+        """Starts the accessibility bus on the private session bus, as a desktop session does
+        before any program, with no screen reader on it yet; returns its address."""
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
+                                "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                               capture_output=True, text=True, timeout=GIVE_UP_AFTER_S)
+        if reply.returncode != 0:
+            sys.exit("FAILED: the accessibility bus did not start\n" + reply.stderr)
+        return reply.stdout.strip()
+
 
 def end_process(process, grace_s=10):
     """SIGTERM, then SIGKILL after a grace period (Orca, for one, sometimes ignores SIGTERM)."""

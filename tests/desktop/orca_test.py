@@ -28,11 +28,12 @@ import check_report  # noqa: E402
 import window_layout  # noqa: E402
 import x_session  # noqa: E402
 from check_report import check  # noqa: E402
-from screen_reader import (GIVE_UP_AFTER_S, Speech, keep_for_failure, start_reader,  # noqa: E402
-                           wait_for)
+from screen_reader import (GIVE_UP_AFTER_S, Speech, keep_for_failure, start_orca,  # noqa: E402
+                           start_reader, stop_orca, wait_for)
 
 TITLE = "Vintello 单击版"
 OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
+TILE_PLACE = re.compile(r"^第 \d+ 行第 \d+ 列：")
 TILE = re.compile(r"^第 (\d+) 行第 (\d+) 列：(空|水滴 [1-3]|水滴 4，满|已清除) push button\.?$")
 # What one press makes of a tile that does not burst.
 GROWN = {"空": "水滴 1", "已清除": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
@@ -74,6 +75,34 @@ def held_space(window, speech):
         speech.transcript.append(("key", "space, let go"))
         watcher.terminate()
         watcher.wait()
+
+
+def where_am_i(speech, level_and_water):
+    """Orca's "where am I" (the keypad's Enter) on a tile says its place and state, then the level
+    and the water."""
+    mark = speech.mark()
+    speech.key("KP_Enter")
+    said = speech.wait(mark, lambda t: level_and_water in t)
+    check(f"where am I on the tile says its place, its state and {level_and_water}",
+          said is not None and any(TILE_PLACE.match(t) for t in speech.since(mark)),
+          f"said {speech.since(mark)}")
+
+
+def learn_mode(speech, game):
+    """In Orca's learn mode every key is Orca's: Space presses nothing, and Esc, Orca's way out
+    of learn mode, leaves the window open."""
+    mark = speech.mark()
+    speech.key("Insert+h")
+    check("Insert+H: Orca enters its learn mode",
+          speech.wait(mark, lambda t: t.startswith("Entering learn mode")) is not None,
+          f"said {speech.since(mark)}")
+    speech.key("space")
+    mark = speech.mark()
+    speech.key("Escape")
+    check("Esc: Orca leaves its learn mode",
+          speech.wait(mark, lambda t: t.startswith("Exiting learn mode")) is not None,
+          f"said {speech.since(mark)}")
+    check("and the window stays open", game.poll() is None, f"status {game.poll()}")
 
 
 def play(app, speech, output, layout):
@@ -155,21 +184,32 @@ def play(app, speech, output, layout):
         check("the held key pressed once: one outcome said, no other news",
               [t for t in said if t.startswith(NEWS)] == [outcome], f"said {said}")
 
-        # To 按钮1 and press it: level 1 starts again with 10 units of water, said once.
+        where_am_i(speech, "第 1 关，剩余水 9")
+        learn_mode(speech, game)
+        # Learn mode had the Space: the water is as it was.
+        where_am_i(speech, "第 1 关，剩余水 9")
+
+        # News close together: a press, then at once a move to 按钮1 and a press of it. The
+        # press's outcome and the new level with its 10 units of water are each said once, in
+        # that order.
+        state = GROWN[state]
+        if state == "水滴 4，满":  # the next press would burst it: one that grows instead
+            mark = speech.mark()
+            speech.key("Left" if column > 1 else "Right")
+            spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None and tile_spoken(t)[:2]
+                                 != (row, column))
+            row, column, state = tile_spoken(spoken) if spoken else (row, column, state)
+        outcome = f"{NEWS}{GROWN.get(state, state)}，剩余水 8."
+        new_level = f"{NEWS}第 1 关，剩余水 10."
         mark = speech.mark()
-        speech.key("Tab")
-        check("Tab goes on to the button 重新开始",
-              speech.wait(mark, lambda t: t.startswith("重新开始 push button")) is not None,
-              f"said {speech.since(mark)}")
-        mark = speech.mark()
-        speech.key("space")
-        check("pressing it says the new level and its water",
-              speech.wait(mark, lambda t: t == f"{NEWS}第 1 关，剩余水 10.") is not None,
-              f"said {speech.since(mark)}")
+        speech.key("space Tab space")
+        check("a press, Tab and a press of 重新开始 say the new level",
+              speech.wait(mark, lambda t: t == new_level) is not None, f"said {speech.since(mark)}")
         speech.key("Insert+KP_Enter")
         speech.wait(mark, lambda t: t == TITLE)
         said = [t for t in speech.since(mark) if t.startswith(NEWS)]
-        check("once", said == [f"{NEWS}第 1 关，剩余水 10."], f"said {said}")
+        check("the press's outcome and the new level, each once, in order",
+              said == [outcome, new_level], f"said {said}")
 
         # Back to the board, where the current tile is still the one pressed.
         mark = speech.mark()
@@ -240,19 +280,87 @@ def main():
                        "/usr/libexec/at-spi-bus-launcher"],
                       "xvfb openbox xdotool x11-utils dbus-daemon at-spi2-core")
     layout = window_layout.load(app)
+    for name in ("QT_ACCESSIBILITY", "NO_AT_BRIDGE", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        os.environ.pop(name, None)
+    # In a sanitizer build, leaks are told from Qt's own by the calls that made them, several
+    # frames into Qt, which keeps no frame pointers: the slow unwinder reads past them. No
+    # effect otherwise.
+    x_session.add_to_sanitizer_options("LSAN_OPTIONS", "fast_unwind_on_malloc=0")
     with x_session.Session() as session:
         session.start_private_bus()
         session.start_x()
-        for name in ("QT_ACCESSIBILITY", "NO_AT_BRIDGE", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
-            os.environ.pop(name, None)
-        # In a sanitizer build, leaks are told from Qt's own by the calls that made them, several
-        # frames into Qt, which keeps no frame pointers: the slow unwinder reads past them. No
-        # effect otherwise.
-        x_session.add_to_sanitizer_options("LSAN_OPTIONS", "fast_unwind_on_malloc=0")
         home = session.path("home")
         os.mkdir(home)
         listen_and_play(app, layout, home, transcript)
+    if not check_report.failures:
+        # A desktop session of its own, where the accessibility bus runs and no reader yet.
+        with x_session.Session() as session:
+            session.start_private_bus()
+            session.start_x()
+            session.start_accessibility_bus()
+            home = session.path("home")
+            os.mkdir(home)
+            reader_comes_later(app, home, transcript)
     check_report.finish("all checks of what Orca said passed")
+
+
+def reader_comes_later(app, home, transcript):
+    """The game started before Orca, then Orca stopped and started again: each Orca hears the
+    board, and the keys still play."""
+    speech = Speech(os.path.join(home, "orca-debug.log"))
+    game = server = orca = None
+    program_output = tempfile.TemporaryFile()
+    try:
+        game = subprocess.Popen([app], stdout=program_output, stderr=subprocess.STDOUT)
+        window = x_session.find_window(pid=game.pid)
+        check("the game's window is shown before any reader runs", window is not None)
+        if window is None:
+            return
+        server, orca = start_reader(home, speech)
+        if check_report.failures:
+            return
+        mark = speech.mark()
+        speech.key("Tab")
+        spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None)
+        check("Orca started after the game: Tab says a tile",
+              spoken is not None and tile_spoken(spoken)[:2] == (1, 1), f"said {speech.since(mark)}")
+
+        # Orca stopped, then started anew with a log of its own.
+        stop_orca(orca)
+        speech.record()
+        again = Speech(os.path.join(home, "orca-again-debug.log"))
+        orca = start_orca(home, again.log)
+        check("Orca starts again and speaks", again.wait(0, lambda t: True) is not None)
+        mark = again.mark()
+        again.key("Right")
+        spoken = again.wait(mark, lambda t: tile_spoken(t) is not None)
+        check("after Orca's restart the arrow moves and Orca says the tile",
+              spoken is not None and tile_spoken(spoken)[:2] == (1, 2), f"said {again.since(mark)}")
+        if spoken is None:
+            return
+        state = tile_spoken(spoken)[2]
+        mark = again.mark()
+        again.key("space")
+        outcome = again.wait(mark, lambda t: PRESS_OUTCOME.search(t))
+        check("and Space presses the tile: Orca says the outcome with the water left",
+              outcome is not None and "剩余水 9" in outcome, f"said {again.since(mark)} ({state})")
+        again.record()
+        speech.transcript += [("key", "(Orca stopped and started again)")] + again.transcript
+    finally:
+        stop_orca(orca)
+        for process in (game, server):
+            x_session.end_process(process)
+        if transcript:
+            with open(transcript, "a", encoding="utf-8") as f:
+                f.write("\nThe game started first, Orca after it, then Orca restarted:\n\n")
+                for kind, text in speech.transcript:
+                    f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
+        if check_report.failures:
+            program_output.seek(0)
+            print("program's output:\n" + program_output.read().decode(errors="replace"))
+            for log in (speech.log, os.path.join(home, "orca-again-debug.log")):
+                if kept := keep_for_failure(log, os.path.basename(log)):
+                    print(f"Orca's debug log: {kept}")
 
 
 def listen_and_play(app, layout, home, transcript):
@@ -266,7 +374,8 @@ def listen_and_play(app, layout, home, transcript):
         if not check_report.failures:
             game = play(app, speech, program_output, layout)
     finally:
-        for process in (game, orca, server):
+        stop_orca(orca)
+        for process in (game, server):
             x_session.end_process(process)
         if transcript:
             with open(transcript, "w", encoding="utf-8") as f:
