@@ -435,11 +435,27 @@ void MainWindowTest::ringMarksTheCurrentTile() {
   QVERIFY2(std::equal(after.begin(), after.end(), stageAtStart.begin(), stageAtStart.end()),
            "the ring never reaches the stage's pixels");
 
-  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
-                    board.mapTo(&w.window, TileMiddle(15)));
-  QCOMPARE(QApplication::focusWidget(), &board);
-  QVERIFY(!session.cursorShown());
-  QTRY_COMPARE(BoardDiffers(painted(), session, 0), QString());
+  // A click hides the ring; the keys bring it back where it was. Tab away and Shift+Tab back
+  // shows it at once; a press key shows it and presses nothing; a cursor key moves it.
+  const auto click = [&] {
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      board.mapTo(&w.window, TileMiddle(15)));
+    QCOMPARE(QApplication::focusWidget(), &board);
+    QVERIFY(!session.cursorShown());
+    QTRY_COMPARE(BoardDiffers(painted(), session, 0), QString());
+  };
+  click();
+  for (const Step& step : {Step{"Tab", 0}, Step{"Backtab", 31}}) {
+    SendKeys(window, step.keys);
+    QTRY_VERIFY2(BoardDiffers(painted(), session, step.ringCell).isEmpty(),
+                 qPrintable(QString("after a click, then %1: %2")
+                                .arg(step.keys, BoardDiffers(painted(), session, step.ringCell))));
+  }
+  click();
+  const std::int32_t water = w.state->Water;
+  SendKeys(window, "Space");
+  QTRY_COMPARE(BoardDiffers(painted(), session, 31), QString());
+  QCOMPARE(w.state->Water, water);
   SendKeys(window, "Right");
   QTRY_COMPARE(BoardDiffers(painted(), session, 32), QString());
 }
