@@ -334,6 +334,9 @@ void MainWindowTest::boardKeys_data() {
   // Return's release lets Return up, not the Space still held.
   QTest::newRow("Space held on through a stroke of Return presses no more")
       << "Space:down Return Space:again Num+Enter Space:again Space:up" << 1 << "1:4" << 7;
+  // Its release goes elsewhere: the board must not wait for it.
+  QTest::newRow("Space held as Tab leaves the board: the next stroke back on the board presses")
+      << "Space:down Tab Space:up Backtab Space" << 1 << "1:3" << 8;
   QTest::newRow("moved while Space is held, the next stroke presses the new tile")
       << "Space:down Right Space:repeat Space:up Space" << 2 << "1:2 2:2" << 8;
   // Modifiers make other keys, which the board leaves alone; only Home and End take Ctrl.

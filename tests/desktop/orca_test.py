@@ -185,6 +185,12 @@ def play(app, speech, output, layout):
               [t for t in said if t.startswith(NEWS)] == [outcome], f"said {said}")
 
         where_am_i(speech, "第 1 关，剩余水 9")
+        for key, line in (("r", f"第 {row} 行："), ("c", f"第 {column} 列：")):
+            mark = speech.mark()
+            speech.key(key)
+            check(f"{key.upper()} reads the current tile's line: {line}...",
+                  speech.wait(mark, lambda t, line=line: t.startswith(f"{NEWS}{line}")) is not None,
+                  f"said {speech.since(mark)}")
         learn_mode(speech, game)
         # Learn mode had the Space: the water is as it was.
         where_am_i(speech, "第 1 关，剩余水 9")
