@@ -44,6 +44,24 @@ const game = async (page) => ({
   cells: await cells(page),
 });
 
+// The rows that a chain changed, rising, as its sentence says them: each run of three or more by
+// its ends ("第 1 至 4、6 行").
+function rowsPhrase(rows) {
+  const runs = [];
+  for (let row = 1; row <= board.rows; ++row) {
+    if (!rows.has(row)) continue;
+    let last = row;
+    while (rows.has(last + 1)) ++last;
+    if (last - row >= 2) {
+      runs.push(`${row} 至 ${last}`);
+    } else {
+      for (let each = row; each <= last; ++each) runs.push(`${each}`);
+    }
+    row = last;
+  }
+  return `第 ${runs.join('、')} 行`;
+}
+
 // Tabs forward until the board has the focus, as a player without a mouse gets there.
 async function tabToBoard(page) {
   for (let tabs = 0; tabs < 5; ++tabs) {
@@ -505,14 +523,17 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   // Everything the flight changed, in one sentence, as the droplets' bursts and growths add up.
   let bursts = 0;
   let grown = 0;
+  const rows = new Set();
   start.cells.forEach((before, i) => {
     const now = flown.cells[i];
     if (i + 1 === start.cursor) return;  // the pressed tile, told by the press
     if (now === 5 && before !== 5) ++bursts;
     if (now !== 5 && now > before) ++grown;
+    if (now !== before) rows.add(Math.floor(i / board.columns) + 1);
   });
   assert.ok(bursts > 1, 'no chain');
-  const chain = `连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，剩余水 ${flown.water}`;
+  const chain = `连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，在${rowsPhrase(rows)}，` +
+                `剩余水 ${flown.water}`;
   assert.deepEqual(await said(page), [`已清除，剩余水 ${start.water - 1}`, chain]);
   assert.equal((await accessibilityTree(page)).liveRegion().text, chain);
 
@@ -527,7 +548,8 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   const spoken = await said(page);
   assert.equal(spoken.length, 4, spoken.join(' / '));
   assert.equal(spoken[2], `已清除，剩余水 ${last.water - 1}`);
-  assert.match(spoken[3], new RegExp(`^连锁爆开 \\d+ 个水滴，剩余水 ${next.water}。` +
+  // The water is told once, with the level.
+  assert.match(spoken[3], new RegExp(`^连锁爆开 \\d+ 个水滴，在第 [\\d、至 ]+ 行。` +
                                      `第 2 关，剩余水 ${next.water}$`));
   const tree = await accessibilityTree(page);
   assert.equal(tree.liveRegion().text, spoken[3]);
