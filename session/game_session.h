@@ -70,7 +70,9 @@ class GameSession {
   // - ReadRow and ReadColumn have the front end announce the current tile's row or column
   //   (RowReading, ColumnReading), once per stroke; they move and press nothing.
   void KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs);
-  // The key came up (its real release, not a repeat's); other keys held stay held.
+  // The key came up (its real release, not a repeat's); other keys held stay held. A front end
+  // passes on the release of every key that acts once per stroke (Space, Enter, ReadRow,
+  // ReadColumn): until it comes, the key is held and its next KeyDown does nothing.
   void KeyUp(BoardKey key);
   // The board gained the keyboard focus from the keyboard itself (Tab): the cursor is shown.
   void FocusFromKeyboard();
