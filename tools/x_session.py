@@ -173,6 +173,12 @@ class Session:
                                capture_output=True, text=True, timeout=GIVE_UP_AFTER_S)
         if reply.returncode != 0:
             sys.exit("FAILED: the accessibility bus did not start\n" + reply.stderr)
+        # The desktop's settings (which an earlier reader may have changed) say nothing here.
+        for switch in ("IsEnabled", "ScreenReaderEnabled"):
+            subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                            "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                            "string:org.a11y.Status", f"string:{switch}", "variant:boolean:false"],
+                           check=True, capture_output=True, timeout=GIVE_UP_AFTER_S)
         return reply.stdout.strip()
 
 
