@@ -139,6 +139,55 @@ for (const engine of ENGINES) {
       await page.close();
     });
 
+    test('keys held with Alt or Meta, and with Ctrl but for Ctrl+Home and Ctrl+End, are the ' +
+         'browser\'s: the board neither moves nor presses, and the page leaves them to the browser',
+         async () => {
+      const {page, errors} = await openGame(browser.context, server.url, '1');
+      await tabToBoard(page);
+      // Tile 8, which every cursor key could move from.
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowDown');
+      const start = await game(page);
+      assert.equal(start.cursor, 8);
+      // Whether the page kept the browser from acting on each key, as seen after the board's own
+      // listener. That the browser then acts (Alt+Left going back in history) cannot be seen here:
+      // the drivers' keys reach the page and not the browser's own shortcuts (measured: Alt+Left
+      // and Alt+Right moved the history of none of the three engines).
+      await page.evaluate(() => {
+        window.kept = [];
+        addEventListener('keydown', (event) => {
+          if (!['Alt', 'Control', 'Meta', 'Shift'].includes(event.key)) {
+            kept.push(event.defaultPrevented);
+          }
+        });
+      });
+      const cases = [
+        'Alt+ArrowLeft', 'Alt+ArrowRight',  // back and forward in history
+        'Alt+ArrowUp', 'Alt+ArrowDown', 'Alt+Home', 'Alt+End', 'Alt+Space', 'Alt+Enter', 'Alt+r',
+        'Alt+c',
+        'Meta+ArrowLeft', 'Meta+ArrowRight', 'Meta+ArrowUp', 'Meta+Home', 'Meta+Space',
+        'Meta+Enter', 'Meta+r',
+        'Control+ArrowLeft', 'Control+ArrowRight', 'Control+ArrowDown', 'Control+Space',
+        'Control+Enter', 'Control+c',
+        'Control+Alt+Home', 'Control+Meta+End', 'Control+Shift+Home', 'Alt+Shift+ArrowLeft',
+      ];
+      for (const key of cases) {
+        await page.keyboard.press(key);
+        const now = await game(page);
+        assert.deepEqual([now.cursor, now.water, now.level], [8, start.water, start.level],
+                         `${key} played the board`);
+        assert.deepEqual(now.cells, start.cells, `${key} changed the board`);
+        assert.deepEqual(await page.evaluate(() => kept.splice(0)), [false],
+                         `${key} was kept from the browser`);
+      }
+      // The board's own keys, by contrast, are kept from it.
+      await page.keyboard.press('Control+Home');
+      assert.deepEqual([(await game(page)).cursor, await page.evaluate(() => kept.splice(0))],
+                       [1, [true]]);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+
     test('Space and Enter press the current tile once per stroke: a held key\'s repeats press ' +
          'nothing, a release lets the next stroke press, and leaving the board forgets held keys',
          async () => {
