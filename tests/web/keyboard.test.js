@@ -235,6 +235,55 @@ for (const engine of ENGINES) {
       assert.equal(await cell(11), 5, 'the stroke after leaving the board did not press');
       await page.close();
     });
+
+    test('Space held: a stroke of Enter presses once and leaves Space held, its later repeats ' +
+         'pressing nothing; the board left with Space held, its release elsewhere presses nothing ' +
+         'there, and back on the board the next stroke presses', async () => {
+      const {page} = await openGame(browser.context, server.url, '1');
+      await tabToBoard(page);
+      const pressed = async () => {
+        const now = await game(page);
+        return {cell1: now.cells[0], water: now.water, level: now.level};
+      };
+      // A repeat that comes without the repeat flag, as keys passed on by a screen reader may.
+      const unflaggedSpace = () => page.$eval(STAGE, (stage) => stage.dispatchEvent(
+          new KeyboardEvent('keydown', {key: ' ', bubbles: true, cancelable: true})));
+
+      await page.keyboard.down(' ');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await pressed(), {cell1: 3, water: 8, level: 1}, 'Space, then Enter');
+      await page.keyboard.down(' ');
+      await unflaggedSpace();
+      assert.deepEqual(await pressed(), {cell1: 3, water: 8, level: 1},
+                       'Space, held through a stroke of Enter, pressed again');
+      await page.keyboard.up(' ');
+      await page.keyboard.press(' ');
+      assert.deepEqual(await pressed(), {cell1: 4, water: 7, level: 1}, 'a new stroke of Space');
+
+      // Each way off the board, with Space going down on it and coming up elsewhere: on 按钮1 its
+      // release must not restart the game, which the button's own Space would.
+      const ways = [
+        {way: 'Shift+Tab to 按钮1', leave: () => page.keyboard.press('Shift+Tab')},
+        {way: 'a click on a caption', leave: () => page.click('[data-name="标签2"]')},
+      ];
+      let water = 7;
+      for (const {way, leave} of ways) {
+        await page.keyboard.press('Control+End');  // tile 36, a size-1 drop: two presses to go
+        await page.keyboard.down(' ');
+        await leave();
+        assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
+                        `${way} left the focus on the board`);
+        await page.keyboard.up(' ');
+        assert.deepEqual([(await pressed()).water, (await pressed()).level], [water - 1, 1],
+                         `${way}: Space's release elsewhere`);
+        await tabToBoard(page);
+        await page.keyboard.press(' ');
+        assert.equal((await pressed()).water, water - 2, `${way}: the next stroke did not press`);
+        await page.keyboard.press('Control+Home');
+        water -= 2;
+      }
+      await page.close();
+    });
   });
 }
 
