@@ -462,6 +462,45 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
 }
 }
 
+// The ways from the board to another control and back by the keys alone.
+const AWAY_AND_BACK = [
+  {away: 'Shift+Tab', back: 'Tab'},
+  // Tab from the board, the page's last control, leaves the page. In Firefox driven over WebDriver
+  // BiDi the focus then goes to the browser's own window, from which the driver's Shift+Tab went to
+  // 按钮1, not back to the board (measured); Chromium's and WebKit's come back.
+  {away: 'Tab', back: 'Shift+Tab', cannot: {firefox: 'the driver\'s Tab leaves the page for good'}},
+];
+
+for (const engine of ENGINES) {
+  test(`${engine}: after a press on the board, the keys that bring the focus back show the ring at ` +
+       'once, as a cursor key does', TIMEOUT, async (t) => {
+    const own = await launchBrowser(RING_SCREENS[0].screen, {engine});
+    try {
+      const {page, errors} = await openGame(own.context, server.url, '1');
+      for (const {away, back, cannot: unable = {}} of AWAY_AND_BACK) {
+        if (unable[engine]) {
+          t.diagnostic(`${away}, ${back} not tried: ${unable[engine]}`);
+          continue;
+        }
+        await page.click(STAGE, {position: tileMiddle(3)});
+        const clicked = await boardShot(page);
+        assert.deepEqual(difference(clicked, await canvasShot(page)), [], 'a ring after the press');
+        await page.keyboard.press(away);
+        assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
+                        `${away} left the focus on the board`);
+        await page.keyboard.press(back);
+        assert.equal(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
+                     `${back} did not bring the focus back`);
+        assertRingAround(await boardShot(page), clicked, 1, 1, `after a press, ${away} and ${back}`);
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      await own.close();
+    }
+  });
+}
+
 // ---- What screen readers find ----
 
 for (const engine of ENGINES.filter((e) => e !== 'chromium')) {
