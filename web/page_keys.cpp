@@ -11,7 +11,8 @@ namespace {
 
 // Ctrl turns only Home and End into other board keys. A key held with Alt, Meta or Shift is the
 // browser's or the system's (Alt+Left goes back, Shift+Space scrolls up), never the board's.
-constexpr std::array<std::pair<std::string_view, BoardKey>, 8> Unmodified{{
+// Letters count in either case: Caps Lock gives "R" without Shift.
+constexpr std::array<std::pair<std::string_view, BoardKey>, 12> Unmodified{{
     {"ArrowLeft", BoardKey::Left},
     {"ArrowUp", BoardKey::Up},
     {"ArrowRight", BoardKey::Right},
@@ -20,6 +21,10 @@ constexpr std::array<std::pair<std::string_view, BoardKey>, 8> Unmodified{{
     {"End", BoardKey::RowEnd},
     {" ", BoardKey::Space},
     {"Enter", BoardKey::Enter},
+    {"r", BoardKey::ReadRow},
+    {"R", BoardKey::ReadRow},
+    {"c", BoardKey::ReadColumn},
+    {"C", BoardKey::ReadColumn},
 }};
 
 constexpr std::array<std::pair<std::string_view, BoardKey>, 2> WithControl{{

@@ -354,7 +354,8 @@ async function launchWebKit(screen, locale) {
       let action = session.action('key');
       for (const key of keys) action = action.down(key);
       for (const key of keys.reverse()) action = action.up(key);
-      await action.perform();
+      // Without releasing the rest: a key held down before stays held, as on a keyboard.
+      await action.perform(true);
     },
     down: (key) => session.action('key').down(code(key)).perform(true),
     up: (key) => session.action('key').up(code(key)).perform(),

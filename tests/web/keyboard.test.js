@@ -157,6 +157,55 @@ for (const engine of ENGINES) {
       await page.close();
     });
 
+    test('keys held with Alt or Meta, and with Ctrl but for Ctrl+Home and Ctrl+End, are the ' +
+         'browser\'s: the board neither moves nor presses, and the page leaves them to the browser',
+         async () => {
+      const {page, errors} = await openGame(browser.context, server.url, '1');
+      await tabToBoard(page);
+      // Tile 8, which every cursor key could move from.
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowDown');
+      const start = await game(page);
+      assert.equal(start.cursor, 8);
+      // Whether the page kept the browser from acting on each key, as seen after the board's own
+      // listener. That the browser then acts (Alt+Left going back in history) cannot be seen here:
+      // the drivers' keys reach the page and not the browser's own shortcuts (measured: Alt+Left
+      // and Alt+Right moved the history of none of the three engines).
+      await page.evaluate(() => {
+        window.kept = [];
+        addEventListener('keydown', (event) => {
+          if (!['Alt', 'Control', 'Meta', 'Shift'].includes(event.key)) {
+            kept.push(event.defaultPrevented);
+          }
+        });
+      });
+      const cases = [
+        'Alt+ArrowLeft', 'Alt+ArrowRight',  // back and forward in history
+        'Alt+ArrowUp', 'Alt+ArrowDown', 'Alt+Home', 'Alt+End', 'Alt+Space', 'Alt+Enter', 'Alt+r',
+        'Alt+c',
+        'Meta+ArrowLeft', 'Meta+ArrowRight', 'Meta+ArrowUp', 'Meta+Home', 'Meta+Space',
+        'Meta+Enter', 'Meta+r',
+        'Control+ArrowLeft', 'Control+ArrowRight', 'Control+ArrowDown', 'Control+Space',
+        'Control+Enter', 'Control+c',
+        'Control+Alt+Home', 'Control+Meta+End', 'Control+Shift+Home', 'Alt+Shift+ArrowLeft',
+      ];
+      for (const key of cases) {
+        await page.keyboard.press(key);
+        const now = await game(page);
+        assert.deepEqual([now.cursor, now.water, now.level], [8, start.water, start.level],
+                         `${key} played the board`);
+        assert.deepEqual(now.cells, start.cells, `${key} changed the board`);
+        assert.deepEqual(await page.evaluate(() => kept.splice(0)), [false],
+                         `${key} was kept from the browser`);
+      }
+      // The board's own keys, by contrast, are kept from it.
+      await page.keyboard.press('Control+Home');
+      assert.deepEqual([(await game(page)).cursor, await page.evaluate(() => kept.splice(0))],
+                       [1, [true]]);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+
     test('Space and Enter press the current tile once per stroke: a held key\'s repeats press ' +
          'nothing, a release lets the next stroke press, and leaving the board forgets held keys',
          async () => {
@@ -202,6 +251,55 @@ for (const engine of ENGINES) {
       await tabToBoard(page);
       await page.keyboard.press(' ');
       assert.equal(await cell(11), 5, 'the stroke after leaving the board did not press');
+      await page.close();
+    });
+
+    test('Space held: a stroke of Enter presses once and leaves Space held, its later repeats ' +
+         'pressing nothing; the board left with Space held, its release elsewhere presses nothing ' +
+         'there, and back on the board the next stroke presses', async () => {
+      const {page} = await openGame(browser.context, server.url, '1');
+      await tabToBoard(page);
+      const pressed = async () => {
+        const now = await game(page);
+        return {cell1: now.cells[0], water: now.water, level: now.level};
+      };
+      // A repeat that comes without the repeat flag, as keys passed on by a screen reader may.
+      const unflaggedSpace = () => page.$eval(STAGE, (stage) => stage.dispatchEvent(
+          new KeyboardEvent('keydown', {key: ' ', bubbles: true, cancelable: true})));
+
+      await page.keyboard.down(' ');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await pressed(), {cell1: 3, water: 8, level: 1}, 'Space, then Enter');
+      await page.keyboard.down(' ');
+      await unflaggedSpace();
+      assert.deepEqual(await pressed(), {cell1: 3, water: 8, level: 1},
+                       'Space, held through a stroke of Enter, pressed again');
+      await page.keyboard.up(' ');
+      await page.keyboard.press(' ');
+      assert.deepEqual(await pressed(), {cell1: 4, water: 7, level: 1}, 'a new stroke of Space');
+
+      // Each way off the board, with Space going down on it and coming up elsewhere: on 按钮1 its
+      // release must not restart the game, which the button's own Space would.
+      const ways = [
+        {way: 'Shift+Tab to 按钮1', leave: () => page.keyboard.press('Shift+Tab')},
+        {way: 'a click on a caption', leave: () => page.click('[data-name="标签2"]')},
+      ];
+      let water = 7;
+      for (const {way, leave} of ways) {
+        await page.keyboard.press('Control+End');  // tile 36, a size-1 drop: two presses to go
+        await page.keyboard.down(' ');
+        await leave();
+        assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
+                        `${way} left the focus on the board`);
+        await page.keyboard.up(' ');
+        assert.deepEqual([(await pressed()).water, (await pressed()).level], [water - 1, 1],
+                         `${way}: Space's release elsewhere`);
+        await tabToBoard(page);
+        await page.keyboard.press(' ');
+        assert.equal((await pressed()).water, water - 2, `${way}: the next stroke did not press`);
+        await page.keyboard.press('Control+Home');
+        water -= 2;
+      }
       await page.close();
     });
   });
@@ -380,6 +478,45 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
     }
   });
 }
+}
+
+// The ways from the board to another control and back by the keys alone.
+const AWAY_AND_BACK = [
+  {away: 'Shift+Tab', back: 'Tab'},
+  // Tab from the board, the page's last control, leaves the page. In Firefox driven over WebDriver
+  // BiDi the focus then goes to the browser's own window, from which the driver's Shift+Tab went to
+  // 按钮1, not back to the board (measured); Chromium's and WebKit's come back.
+  {away: 'Tab', back: 'Shift+Tab', cannot: {firefox: 'the driver\'s Tab leaves the page for good'}},
+];
+
+for (const engine of ENGINES) {
+  test(`${engine}: after a press on the board, the keys that bring the focus back show the ring at ` +
+       'once, as a cursor key does', TIMEOUT, async (t) => {
+    const own = await launchBrowser(RING_SCREENS[0].screen, {engine});
+    try {
+      const {page, errors} = await openGame(own.context, server.url, '1');
+      for (const {away, back, cannot: unable = {}} of AWAY_AND_BACK) {
+        if (unable[engine]) {
+          t.diagnostic(`${away}, ${back} not tried: ${unable[engine]}`);
+          continue;
+        }
+        await page.click(STAGE, {position: tileMiddle(3)});
+        const clicked = await boardShot(page);
+        assert.deepEqual(difference(clicked, await canvasShot(page)), [], 'a ring after the press');
+        await page.keyboard.press(away);
+        assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
+                        `${away} left the focus on the board`);
+        await page.keyboard.press(back);
+        assert.equal(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
+                     `${back} did not bring the focus back`);
+        assertRingAround(await boardShot(page), clicked, 1, 1, `after a press, ${away} and ${back}`);
+      }
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      await own.close();
+    }
+  });
 }
 
 // ---- What screen readers find ----

@@ -100,6 +100,9 @@ for (const engine of ENGINES) {
       assert.match(await caption(page, '标签5'), /^Powered by /);
       assert.equal(await caption(page, '按钮1'), '重新开始');
       assert.equal(await page.title(), 'Vintello 单击版');
+      // What a search result shows under the title: what the game is, in the page's language.
+      assert.match(await page.$eval('meta[name="description"]', (meta) => meta.content),
+                   /^Vintello：.*水滴/);
       assert.deepEqual(await layout(page), [
         {name: '标签5', place: [0, 368, 544, 40], hidden: false},
         {name: '标签4', place: [376, 64, 152, 40], hidden: false},

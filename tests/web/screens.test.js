@@ -379,9 +379,9 @@ test('chromium: a new build replaces the files kept for starting offline', inChr
 
     // A new build changes a file and writes the worker again, as the web build does. The server
     // tells a change by the file's time in whole seconds, so the change is dated well after.
-    fs.appendFileSync(path.join(site, 'page.js'), '\n// rebuilt\n');
+    fs.appendFileSync(path.join(site, 'start.js'), '\n// rebuilt\n');
     const later = new Date(Date.now() + 10000);
-    fs.utimesSync(path.join(site, 'page.js'), later, later);
+    fs.utimesSync(path.join(site, 'start.js'), later, later);
     const write = spawnSync('cmake', [
       `-DSITE_DIR=${site}`, `-DFILES=${files.join(';')}`,
       `-DTEMPLATE=${path.join(repo, 'web', 'service-worker.js.in')}`,
@@ -429,7 +429,7 @@ test('chromium: a new build replaces the files kept for starting offline', inChr
     await page.reload();
     await page.waitForFunction(() => window.vintello && window.vintello.ready);
     assert.deepEqual(await kept(page), [{name: newCache, files}]);
-    assert.match(await page.evaluate(async () => (await fetch('page.js')).text()), /rebuilt/);
+    assert.match(await page.evaluate(async () => (await fetch('start.js')).text()), /rebuilt/);
   } finally {
     await browser.close();
     await server.stop();

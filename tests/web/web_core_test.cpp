@@ -149,6 +149,10 @@ TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
       {"End", ControlHeld, BoardKey::BoardEnd},
       {" ", None, BoardKey::Space},
       {"Enter", None, BoardKey::Enter},
+      {"r", None, BoardKey::ReadRow},
+      {"R", None, BoardKey::ReadRow},  // with Caps Lock
+      {"c", None, BoardKey::ReadColumn},
+      {"C", None, BoardKey::ReadColumn},
       // The browser's and the system's own.
       {"ArrowLeft", AltHeld, std::nullopt},
       {"ArrowLeft", ControlHeld, std::nullopt},
@@ -156,6 +160,10 @@ TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
       {"Enter", ControlHeld, std::nullopt},
       {"Home", ControlHeld | ShiftHeld, std::nullopt},
       {"End", MetaHeld, std::nullopt},
+      {"R", ShiftHeld, std::nullopt},
+      {"r", ControlHeld, std::nullopt},  // the browser reloads
+      {"c", ControlHeld, std::nullopt},  // the browser copies
+      {"c", AltHeld, std::nullopt},
       // Keys that never play.
       {"PageDown", None, std::nullopt},
       {"PageUp", None, std::nullopt},
@@ -174,7 +182,7 @@ TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
 TEST(PageKeys, OnlySpaceAndEnterComeUpAsReleases) {
   EXPECT_EQ(BoardKeyComingUp(" "), BoardKey::Space);
   EXPECT_EQ(BoardKeyComingUp("Enter"), BoardKey::Enter);
-  for (const std::string_view key : {"ArrowLeft", "Home", "End", "Shift", "a", ""}) {
+  for (const std::string_view key : {"ArrowLeft", "Home", "End", "r", "C", "Shift", "a", ""}) {
     EXPECT_EQ(BoardKeyComingUp(key), std::nullopt) << key;
   }
 }
