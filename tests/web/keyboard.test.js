@@ -649,9 +649,14 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
     if (now !== 5 && now > before) ++grown;
   });
   assert.ok(bursts > 1, 'no chain');
-  const chain = `连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，剩余水 ${flown.water}`;
-  assert.deepEqual(await said(page), [`已清除，剩余水 ${start.water - 1}`, chain]);
-  assert.equal((await accessibilityTree(page)).liveRegion().text, chain);
+  // The rows that the flight changed, as the session words them (its own tests hold the wording).
+  const chain = new RegExp(`^连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，在第 [0-9至、 ]+ 行，` +
+                           `剩余水 ${flown.water}$`);
+  const told = await said(page);
+  assert.equal(told.length, 2, told.join(' / '));
+  assert.equal(told[0], `已清除，剩余水 ${start.water - 1}`);
+  assert.match(told[1], chain);
+  assert.equal((await accessibilityTree(page)).liveRegion().text, told[1]);
 
   // A full drop whose chain clears the board, and the next level starts.
   for (const key of ['Control+End', 'ArrowUp', 'ArrowUp', 'ArrowLeft']) await page.keyboard.press(key);
@@ -664,7 +669,7 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   const spoken = await said(page);
   assert.equal(spoken.length, 4, spoken.join(' / '));
   assert.equal(spoken[2], `已清除，剩余水 ${last.water - 1}`);
-  assert.match(spoken[3], new RegExp(`^连锁爆开 \\d+ 个水滴，剩余水 ${next.water}。` +
+  assert.match(spoken[3], new RegExp('^连锁爆开 \\d+ 个水滴(，\\d+ 个水滴长大)?，在第 [0-9至、 ]+ 行。' +
                                      `第 2 关，剩余水 ${next.water}$`));
   const tree = await accessibilityTree(page);
   assert.equal(tree.liveRegion().text, spoken[3]);
