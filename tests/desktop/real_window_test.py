@@ -6,6 +6,8 @@ a double-click counting once; Tab and the cursor keys drawing the ring around th
 a held Space pressing once, a click hiding the ring; the frame kept at its size and the window
 at the user's place through a drag, a full-screen spell and new themes' title bars; and under a
 title bar too tall for the described outer size, the client area kept and the frame grown.
+Each size and place is checked once the program and the window manager have caught up with the
+frame, never while the window may still be on its way there.
 Starts its own Xvfb and openbox and ends all it started.
 
 Usage: real_window_test.py PATH_TO_VINTELLO      (exit 77: skipped, no Xvfb)
@@ -74,6 +76,10 @@ class RealWindow:
 
     def await_frame(self, condition):
         return x_session.await_window(self.window, condition)
+
+    def framed(self):
+        """The window manager has put its frame around the window and said how large it is."""
+        return self.read_frame().top > 0
 
     def frame_is(self, left, top):
         """The outer frame measures the described size and has its top left corner there, in the
@@ -148,18 +154,10 @@ class RealWindow:
             return self.button_has_focus(name) and self.shot(name, "标签1") != self.shot("start", "标签1")
         return x_session.wait_for(settled, poll_s=0) is not None
 
-    def caught_up(self):
-        """Waits until the program has handled every event that the server sent it before the
-        call, and the window manager every request that the program made while handling them:
-        the program shows a press and a Tab only after those events, and the window manager sets
-        a state that we ask for only after the requests that the program made before we asked.
-        Returns whether that came, and, when it did not, which step did not."""
-        if subprocess.run(["xdotool", "windowactivate", "--sync", self.window]).returncode != 0:
-            return False, "the window was not activated"
-        if not self.shoot_start():
-            return False, "标签1 did not show the water"
-        if not self.press_and_settle(1, "after catching up"):
-            return False, "the press and the Tab did not show"
+    def window_manager_caught_up(self):
+        """Waits until the window manager has handled every event that came to it before the
+        call (the program's requests among them): it sets a state that we ask for only after
+        those. Returns whether that came, and, when it did not, which step did not."""
         subprocess.run(["wmctrl", "-i", "-r", self.window, "-b", "add,above"], check=True)
         if not self.await_frame(self.is_above):
             return False, "the window was not put above"
@@ -167,6 +165,33 @@ class RealWindow:
         if not self.await_frame(lambda: not self.is_above()):
             return False, "the window stayed above"
         return True, ""
+
+    def caught_up(self):
+        """Waits until the window manager has sent the program all it had to say, the program has
+        handled every event that the server sent it before then, and the window manager every
+        request that the program made while handling them: the program shows a press and a Tab
+        only after those events. Costs one unit of water. Returns whether that came, and, when it
+        did not, which step did not."""
+        done, missing = self.window_manager_caught_up()
+        if not done:
+            return False, missing
+        self.read_frame()  # the press goes where the window is now
+        if subprocess.run(["xdotool", "windowactivate", "--sync", self.window]).returncode != 0:
+            return False, "the window was not activated"
+        if not self.shoot_start():
+            return False, "标签1 did not show the water"
+        if not self.press_and_settle(1, "after catching up"):
+            return False, "the press and the Tab did not show"
+        return self.window_manager_caught_up()
+
+    def settled_frame_is(self, left, top):
+        """Once the program and the window manager have caught up, the outer frame measures the
+        described size and has its top left corner there. Returns whether it does, and what the
+        frame or the missing step was."""
+        done, missing = self.caught_up()
+        if not done:
+            return False, missing
+        return self.frame_is(left, top), str(self.frame)
 
     # --- The title bar's offer ------------------------------------------------------------------
 
@@ -284,17 +309,29 @@ class RealWindow:
     # --- The fourth run -------------------------------------------------------------------------
 
     def drag_title_bar(self):
-        """Drags in three steps. The first starts openbox's move, which then follows the pointer;
-        the others are each followed before the next one, or the release, comes."""
+        """Drags in three steps: presses on the title bar, and the first step starts openbox's
+        move, which then follows the pointer. openbox loses motions that come before it has
+        handled the press, or the motion that starts the move (as they do when it runs late on a
+        busy machine), so each of those is followed by a state asked of openbox, which it sets
+        only after it has handled them; the later steps are each followed by the window before
+        the next one, or the release, comes. Returns whether the window followed, and, when it
+        did not, which step it missed."""
         f = self.read_frame()
         step_x, step_y = DRAG_X // 3, DRAG_Y // 3
         xdotool("mousemove", f.x + 100, f.y + f.top // 2, "mousedown", 1)
-        xdotool("mousemove_relative", "--", step_x, step_y)
-        for step in (2, 3):
+        followed, missing = self.window_manager_caught_up()
+        if followed:
             xdotool("mousemove_relative", "--", step_x, step_y)
-            if not self.await_frame(lambda: self.frame_at(f.x + step * step_x, f.y + step * step_y)):
+            followed, missing = self.window_manager_caught_up()
+        for step in (2, 3):
+            if not followed:
                 break
+            xdotool("mousemove_relative", "--", step_x, step_y)
+            followed = self.await_frame(
+                lambda: self.frame_at(f.x + step * step_x, f.y + step * step_y))
+            missing = "" if followed else f"step {step} of 3 ({self.frame})"
         xdotool("mouseup", 1)
+        return followed, missing
 
     def keep_shot(self, name):
         """A picture of the screen for whoever set VINTELLO_SHOTS to a folder."""
@@ -318,24 +355,41 @@ def run(app, session, layout):
     w = RealWindow(app, session, layout)
     outer = f"{layout.outer_width}x{layout.outer_height}"
 
+    def check_framed(what):
+        """Waits until the window manager has framed the window. The program fits and places the
+        window only then, and the window may meet the checks of its final place for a moment on
+        the way there (resized before it is moved, say): each is checked only once the program
+        and the window manager have caught up with that frame."""
+        check(f"the window manager has framed the window {what}", w.await_frame(w.framed))
+
+    def check_fitted_and_centred(what):
+        """After the program has shown a press or a key sent after the frame came, and so has
+        fitted the window to the frame and asked for its place: once the window manager has
+        handled those requests too, the frame is the described size, in the middle."""
+        done, missing = w.window_manager_caught_up()
+        check(f"{what}: outer frame {outer}, centred", done and w.frame_is_final(),
+              missing or str(w.frame))
+
     # First run: the frame, the title bar, one click, Esc.
     w.start()
-    check(f"window fitted: outer frame {outer}, centred", w.await_frame(w.frame_is_final))
-    w.show_frame()
+    check_framed("at the first start")
     w.check_title_bar_offer()
     check("the window's icon has clear corners and a partly transparent rim", w.icon_has_soft_rim())
     check("标签1 shows the water in green", w.shoot_start())
     check("a click through the X server reaches a tile: 标签1 changes from 10",
           w.press_and_settle(1, "after click"))
+    check_fitted_and_centred("window fitted")
+    w.show_frame()
     check("Esc closes the window and the program exits with 0", w.exits_on_escape())
 
     # Second run: a double-click on a tile counts as one press.
     first_water = w.shot("start", "标签1")
     w.start()
-    check("window fitted again at the same place", w.await_frame(w.frame_is_final))
+    check_framed("again")
     check("标签1 shows the water in green again", w.shoot_start())
     check("标签1 shows the same 10 at every start", w.shot("start", "标签1") == first_water)
     check("a double-click changes 标签1 from 10", w.press_and_settle(2, "after double-click"))
+    check_fitted_and_centred("window fitted again at the same place")
     check("after a double-click 标签1 equals the one after a single click",
           w.shot("after double-click", "标签1") == w.shot("after click", "标签1"))
     check("Esc closes the window again", w.exits_on_escape())
@@ -344,7 +398,7 @@ def run(app, session, layout):
     # current tile over the stage as it was; Space held down until the X server repeats it
     # presses the tile once; a click on another tile presses it and hides the ring.
     w.start()
-    check("window fitted and centred for the keyboard run", w.await_frame(w.frame_is_final))
+    check_framed("for the keyboard run")
     check("标签1 shows the water in green for the keyboard run", w.shoot_start())
     w.shots["before-动画框1"] = w.shot("start", "动画框1")  # the stage before the ring
     # Space presses the tile with the least green, never a full drop: one press costs one unit
@@ -355,6 +409,7 @@ def run(app, session, layout):
     xdotool("key", "Tab", *held_keys)
     check(f"Tab, then {' '.join(held_keys)}: the ring is drawn around tile {held}, and nothing "
           "else changed", w.await_stage(w.ring_around, held))
+    check_fitted_and_centred("window fitted and centred for the keyboard run")
     check("Space held down on the board until the X server repeats it", w.hold_space_until_it_repeats())
     check("Tab: the button takes the focus", w.tab_to_button())
     check(f"the held Space pressed tile {held} once: 标签1 equals the one after a single click",
@@ -378,19 +433,22 @@ def run(app, session, layout):
     # refits the window to each frame, which stays where the user put it, never centred again.
     session.start_window_manager(theme_with_title_of(session, 8), replace=True)  # the usual one
     w.start()
-    check("window fitted and centred for the fourth run", w.await_frame(w.frame_is_final))
+    check_framed("for the fourth run")
+    check("window fitted and centred for the fourth run", *w.settled_frame_is(*w.centre))
     usual_title_bar = w.frame.top
-    w.drag_title_bar()
+    check("a drag by the title bar: the window follows the pointer", *w.drag_title_bar())
     dragged = (w.centre[0] + DRAG_X, w.centre[1] + DRAG_Y)
     check(f"after a drag: outer frame {outer} where the user left it",
-          w.await_frame(lambda: w.frame_is(*dragged)))
+          *w.settled_frame_is(*dragged))
     w.show_frame()
     for round_ in (1, 2):
         subprocess.run(["wmctrl", "-i", "-r", w.window, "-b", "add,fullscreen"], check=True)
         check(f"full screen on request ({round_})", w.await_frame(w.is_full_screen))
         subprocess.run(["wmctrl", "-i", "-r", w.window, "-b", "remove,fullscreen"], check=True)
+        check(f"back from full screen ({round_}): framed again",
+              w.await_frame(lambda: not w.is_full_screen() and w.framed()))
         check(f"back from full screen ({round_}): outer frame {outer}, still where the user left it",
-              w.await_frame(lambda: w.frame_is(*dragged)))
+              *w.settled_frame_is(*dragged))
         w.show_frame()
     w.keep_shot("after_full_screen")
     check("after full screen the client area shows the game to its edges: no blank strip",
@@ -419,12 +477,15 @@ def run(app, session, layout):
              refitted_in_place),
             (16, "taller", f"a new theme's title bar too tall for {outer}: client area kept, frame "
              "grown", grown_in_place)):
+        old_title_bar = w.frame.top
         theme_with_title_of(session, size)
         subprocess.run(["openbox", "--reconfigure"], check=True)
-        check(f"{fitted}, the window still where the user left it", w.await_frame(fits))
-        w.show_frame()
+        check(f"the window manager gives the window the {title_bar} title bar",
+              w.await_frame(lambda: w.read_frame().top != old_title_bar))
         check(f"the program has caught up with the {title_bar} title bar", *w.caught_up())
-        check("and has not centred the window for it", fits())
+        check(f"{fitted}, the window still where the user left it, not centred for it", fits(),
+              str(w.frame))
+        w.show_frame()
     check("Esc closes the window after full screen and new themes", w.exits_on_escape())
 
     # Fifth run, under a window manager whose title bar is taller than the described outer size
@@ -438,8 +499,10 @@ def run(app, session, layout):
 
     w.start()
     client = "x".join(map(str, w.designed_client))
+    check_framed("under a tall title bar")
+    check("the program has caught up with the tall title bar", *w.caught_up())
     check(f"under a tall title bar: client area {client} kept, the frame grown and centred",
-          w.await_frame(grown_frame_fits))
+          grown_frame_fits(), str(w.frame))
     w.show_frame()
     check(f"the tall title bar leaves less than the controls need inside {outer}",
           layout.outer_height - w.frame.top - w.frame.bottom < layout.needed_height)
