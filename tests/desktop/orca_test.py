@@ -314,7 +314,7 @@ def reader_comes_later(app, home, transcript):
     """The game started before Orca, then Orca stopped and started again: each Orca hears the
     board, and the keys still play."""
     speech = Speech(os.path.join(home, "orca-debug.log"))
-    game = server = orca = None
+    game = server = orca = again = None
     program_output = tempfile.TemporaryFile()
     try:
         game = subprocess.Popen([app], stdout=program_output, stderr=subprocess.STDOUT)
@@ -353,20 +353,9 @@ def reader_comes_later(app, home, transcript):
         again.record()
         speech.transcript += [("key", "(Orca stopped and started again)")] + again.transcript
     finally:
-        stop_orca(orca)
-        for process in (game, server):
-            x_session.end_process(process)
-        if transcript:
-            with open(transcript, "a", encoding="utf-8") as f:
-                f.write("\nThe game started first, Orca after it, then Orca restarted:\n\n")
-                for kind, text in speech.transcript:
-                    f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
-        if check_report.failures:
-            program_output.seek(0)
-            print("program's output:\n" + program_output.read().decode(errors="replace"))
-            for log in (speech.log, os.path.join(home, "orca-again-debug.log")):
-                if kept := keep_for_failure(log, os.path.basename(log)):
-                    print(f"Orca's debug log: {kept}")
+        logs = [speech.log, again.log if again else None]
+        end_run((game, orca, server), speech, program_output, logs, transcript, "a",
+                "\nThe game started first, Orca after it, then Orca restarted:\n\n")
 
 
 def listen_and_play(app, layout, home, transcript):
@@ -380,20 +369,30 @@ def listen_and_play(app, layout, home, transcript):
         if not check_report.failures:
             game = play(app, speech, program_output, layout)
     finally:
-        stop_orca(orca)
-        for process in (game, server):
-            x_session.end_process(process)
-        if transcript:
-            with open(transcript, "w", encoding="utf-8") as f:
-                f.write("The keys sent with xdotool [in brackets], and what Orca said after each\n"
-                        "(the SPEECH OUTPUT lines of its debug log; its echo of keys left out).\n\n")
-                for kind, text in speech.transcript:
-                    f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
-        if check_report.failures:
-            program_output.seek(0)
-            print("program's output:\n" + program_output.read().decode(errors="replace"))
-        if check_report.failures and (kept := keep_for_failure(log, "orca-debug.log")):
-            print(f"Orca's debug log: {kept}")
+        end_run((game, orca, server), speech, program_output, [log], transcript, "w",
+                "The keys sent with xdotool [in brackets], and what Orca said after each\n"
+                "(the SPEECH OUTPUT lines of its debug log; its echo of keys left out).\n\n")
+
+
+def end_run(processes, speech, program_output, logs, transcript, mode, heading):
+    """Ends the game, Orca and speech-dispatcher; writes the keys and what Orca said to the
+    transcript, where one is asked for; after a failure, shows the program's output and keeps
+    Orca's logs."""
+    game, orca, server = processes
+    stop_orca(orca)
+    for process in (game, server):
+        x_session.end_process(process)
+    if transcript:
+        with open(transcript, mode, encoding="utf-8") as f:
+            f.write(heading)
+            for kind, text in speech.transcript:
+                f.write(f"[{text}]\n" if kind == "key" else f"    Orca: {text}\n")
+    if check_report.failures:
+        program_output.seek(0)
+        print("program's output:\n" + program_output.read().decode(errors="replace"))
+        for log in filter(None, logs):
+            if kept := keep_for_failure(log, os.path.basename(log)):
+                print(f"Orca's debug log: {kept}")
 
 
 if __name__ == "__main__":
