@@ -62,11 +62,18 @@ function rowsPhrase(rows) {
   return `第 ${runs.join('、')} 行`;
 }
 
+// The board has the keyboard focus: its grid, on the current tile.
+const BOARD = '#board';
+const onBoard = (page) => page.evaluate(
+    (grid) => document.activeElement.closest(grid) !== null, BOARD);
+// The id of the element that has the focus.
+const focusedId = (page) => page.evaluate(() => document.activeElement.id);
+
 // Tabs forward until the board has the focus, as a player without a mouse gets there.
 async function tabToBoard(page) {
   for (let tabs = 0; tabs < 5; ++tabs) {
     await page.keyboard.press('Tab');
-    if (await page.evaluate(() => document.activeElement.dataset.name === '动画框1')) return;
+    if (await onBoard(page)) return;
   }
   assert.fail('Tab never reached the board');
 }
@@ -92,7 +99,17 @@ async function listenToLiveRegion(page) {
   });
 }
 
-const said = (page) => page.evaluate(() => window.said);
+// The sentences that the live region has been given, once there are `count` of them: each goes
+// in a little after the game says it (web/page/reader.js tells why).
+async function sentences(page, count) {
+  await page.waitForFunction((n) => window.said.length >= n, count);
+  return page.evaluate(() => window.said);
+}
+
+// Waits until the live region says `text`.
+async function liveRegionSays(page, text) {
+  await page.waitForFunction((t) => document.querySelector('[aria-live]').textContent === t, text);
+}
 
 for (const engine of ENGINES) {
   describe(engine, () => {
@@ -130,7 +147,7 @@ for (const engine of ENGINES) {
       const assertUnchanged = async (what, cell, water) => {
         const now = await game(page);
         assert.equal(now.cursor, cell, what);
-        assert.equal(await page.getAttribute(STAGE, 'aria-activedescendant'), `tile-${cell}`, what);
+        assert.equal(await focusedId(page), `tile-${cell}`, what);
         assert.deepEqual([now.water, now.level], [water, start.level], `${what} changed the game`);
         if (water === start.water) assert.deepEqual(now.cells, start.cells, `${what} changed the board`);
       };
@@ -218,7 +235,8 @@ for (const engine of ENGINES) {
       await page.keyboard.press('ArrowRight');  // tile 2
       await page.evaluate(() => {
         window.repeats = [];
-        document.activeElement.addEventListener('keydown', (event) => repeats.push(event.repeat));
+        document.getElementById('board').addEventListener('keydown',
+                                                          (event) => repeats.push(event.repeat));
       });
       await page.keyboard.down(' ');
       assert.deepEqual([await cell(2), await water()], [2, 9]);
@@ -289,8 +307,7 @@ for (const engine of ENGINES) {
         await page.keyboard.press('Control+End');  // tile 36, a size-1 drop: two presses to go
         await page.keyboard.down(' ');
         await leave();
-        assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
-                        `${way} left the focus on the board`);
+        assert.equal(await onBoard(page), false, `${way} left the focus on the board`);
         await page.keyboard.up(' ');
         assert.deepEqual([(await pressed()).water, (await pressed()).level], [water - 1, 1],
                          `${way}: Space's release elsewhere`);
@@ -467,7 +484,7 @@ for (const {name, screen, atOneToOne} of RING_SCREENS) {
       if (hasTouch || !atOneToOne) return;
       const fresh = await openGame(own.context, server.url, '1');
       await fresh.page.click(STAGE, {position: tileMiddle(3)});
-      assert.equal(await fresh.page.evaluate(() => document.activeElement.dataset.name), '动画框1');
+      assert.equal(await onBoard(fresh.page), true, 'a press on the board gave it no focus');
       const clicked = await boardShot(fresh.page);
       assert.deepEqual(difference(clicked, await canvasShot(fresh.page)), []);
       await fresh.page.keyboard.press('ArrowUp');
@@ -504,11 +521,9 @@ for (const engine of ENGINES) {
         const clicked = await boardShot(page);
         assert.deepEqual(difference(clicked, await canvasShot(page)), [], 'a ring after the press');
         await page.keyboard.press(away);
-        assert.notEqual(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
-                        `${away} left the focus on the board`);
+        assert.equal(await onBoard(page), false, `${away} left the focus on the board`);
         await page.keyboard.press(back);
-        assert.equal(await page.evaluate(() => document.activeElement.dataset.name), '动画框1',
-                     `${back} did not bring the focus back`);
+        assert.equal(await onBoard(page), true, `${back} did not bring the focus back`);
         assertRingAround(await boardShot(page), clicked, 1, 1, `after a press, ${away} and ${back}`);
       }
       assert.deepEqual(errors, []);
@@ -572,10 +587,9 @@ async function accessibilityTree(page) {
     order,
     grid: () => one((node) => node.role === 'grid', 'the grid'),
     cells: () => order.filter((node) => node.role === 'gridcell'),
-    activeCell() {
-      const [{backendDOMNodeId}] = this.grid().properties.activedescendant;
-      return one((node) => node.domNode === backendDOMNodeId, 'the active descendant');
-    },
+    // What has the focus in the page, with the text under it.
+    focused: () => one((node) => node.properties.focused === true && node.role !== 'RootWebArea',
+                       'the focus'),
     liveRegion: () => one((node) => node.properties.live === 'polite', 'the polite live region'),
     // The text read just after `caption`, as a reader reads on: the number it names.
     after(caption) {
@@ -586,8 +600,8 @@ async function accessibilityTree(page) {
 }
 
 test('chromium: screen readers find the board as a grid of 36 tiles named as the game names them, its ' +
-     'keys described by the tile current on the way in, the ' +
-     'current tile active, the numbers as text after their captions, and a press told politely',
+     'keys described by the tile current on the way in, the focus on the current tile, the ' +
+     'numbers as text after their captions, and a press told politely',
      {skip: inChromium}, async () => {
   const {page} = await openGame(browser.context, server.url, '1');
   let tree = await accessibilityTree(page);
@@ -604,35 +618,36 @@ test('chromium: screen readers find the board as a grid of 36 tiles named as the
 
   // The board's description is the current tile's too until the keys move on from it, so that a
   // reader says it once on the way onto the board and not with every move.
-  const describedCells = (tree) => tree.cells().filter((cell) => cell.description)
-                                       .map((cell) => [cell.name, cell.description]);
-  assert.deepEqual(describedCells(tree), [[tileName(1, values[0]), grid.description]]);
+  const describedTiles = (tree) => tree.order
+      .filter((node) => node.role !== 'grid' && node.description === grid.description)
+      .map((node) => node.text);
+  assert.deepEqual(describedTiles(tree), [tileName(1, values[0])]);
   await tabToBoard(page);
   tree = await accessibilityTree(page);
-  assert.equal(tree.grid().properties.focused, true);
-  assert.equal(tree.activeCell().name, tileName(1, 1));
-  assert.deepEqual(describedCells(tree), [[tileName(1, 1), grid.description]]);
+  assert.equal(tree.focused().text, tileName(1, 1));
+  assert.deepEqual(describedTiles(tree), [tileName(1, 1)]);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowRight');
   tree = await accessibilityTree(page);
-  assert.equal(tree.activeCell().name, tileName(8, 1));
-  assert.deepEqual(describedCells(tree), []);
+  assert.equal(tree.focused().text, tileName(8, 1));
+  assert.deepEqual(describedTiles(tree), []);
   // Away and back: the tile now current says it.
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Tab');
   tree = await accessibilityTree(page);
-  assert.equal(tree.grid().properties.focused, true);
-  assert.deepEqual(describedCells(tree), [[tileName(8, 1), grid.description]]);
+  assert.equal(tree.focused().text, tileName(8, 1));
+  assert.deepEqual(describedTiles(tree), [tileName(8, 1)]);
 
   await page.keyboard.press('Enter');
+  await liveRegionSays(page, '水滴 2，剩余水 9');
   tree = await accessibilityTree(page);
-  assert.equal(tree.activeCell().name, tileName(8, 2));
+  assert.equal(tree.focused().text, tileName(8, 2));
   assert.equal(tree.cells()[8 - 1].name, tileName(8, 2));
   assert.equal(tree.liveRegion().text, '水滴 2，剩余水 9');
   assert.equal(tree.after('剩余水:'), '9');
 
-  // A reader's click on a cell, as Chromium sends it for the reader to the cell, which has no
-  // place on the screen: a press on that tile alone, once.
+  // A reader's click on a cell, as Chromium sends it for the reader to the cell, which lets every
+  // pointer through to the canvas: a press on that tile alone, once.
   await page.$eval('#tile-9', (cell) => {
     for (const type of ['mousedown', 'mouseup', 'click']) {
       cell.dispatchEvent(new MouseEvent(type, {bubbles: true, button: 0, detail: 1}));
@@ -640,6 +655,7 @@ test('chromium: screen readers find the board as a grid of 36 tiles named as the
   });
   const clicked = await game(page);
   assert.deepEqual([clicked.cells[9 - 1], clicked.cells[1 - 1], clicked.water], [2, 1, 8]);
+  await liveRegionSays(page, '水滴 2，剩余水 8');
   assert.equal((await accessibilityTree(page)).liveRegion().text, '水滴 2，剩余水 8');
   await page.close();
 });
@@ -654,7 +670,7 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   const start = await game(page);
   await page.keyboard.press(' ');
   // Said at once; the flight is told when it is over.
-  assert.equal((await said(page))[0], `已清除，剩余水 ${start.water - 1}`);
+  assert.deepEqual(await sentences(page, 1), [`已清除，剩余水 ${start.water - 1}`]);
   await settle(page);
   const flown = await game(page);
   // Everything the flight changed, in one sentence, as the droplets' bursts and growths add up.
@@ -671,7 +687,7 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   assert.ok(bursts > 1, 'no chain');
   const chain = `连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，在${rowsPhrase(rows)}，` +
                 `剩余水 ${flown.water}`;
-  assert.deepEqual(await said(page), [`已清除，剩余水 ${start.water - 1}`, chain]);
+  assert.deepEqual(await sentences(page, 2), [`已清除，剩余水 ${start.water - 1}`, chain]);
   assert.equal((await accessibilityTree(page)).liveRegion().text, chain);
 
   // A full drop whose chain clears the board, and the next level starts.
@@ -682,7 +698,7 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   await settle(page);
   const next = await game(page);
   assert.equal(next.level, 2);
-  const spoken = await said(page);
+  const spoken = await sentences(page, 4);
   assert.equal(spoken.length, 4, spoken.join(' / '));
   assert.equal(spoken[2], `已清除，剩余水 ${last.water - 1}`);
   // The water is told once, with the level.

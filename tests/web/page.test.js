@@ -187,16 +187,21 @@ for (const engine of ENGINES) {
       await page.close();
     });
 
-    test('Esc ends the game and shows it closed, whichever control has the focus', async () => {
-      for (const focus of ['按钮1', '动画框1', null]) {
+    test('Esc ends the game and shows it closed, whichever control has the focus; the closed ' +
+         'line takes the focus, and screen readers are told it', async () => {
+      // 按钮1, the board (its current tile), nothing.
+      for (const focus of ['[data-name="按钮1"]', '#board [tabindex="0"]', null]) {
         const {page, errors} = await openGame(browser.context, server.url, '1');
-        if (focus) await page.focus(`[data-name="${focus}"]`);
+        if (focus) await page.focus(focus);
         await page.keyboard.press('Shift+Escape');
         assert.equal(await page.evaluate(() => vintello.closed()), false, 'Shift+Esc is not Esc');
         await page.keyboard.press('Escape');
         assert.equal(await page.evaluate(() => vintello.closed()), true);
         assert.equal(await page.$('#window'), null);
         assert.equal(await page.textContent('#closed'), CLOSED.zh);
+        assert.deepEqual(await page.evaluate(() => [document.activeElement.id,
+                                                    document.activeElement.getAttribute('role')]),
+                         ['closed', 'alert'], `focus on ${focus}`);
         assert.equal(await page.evaluate(() => vintello.objectCount()), -1);
         // The closed page has no window left to fit to a new size.
         await page.setViewportSize({width: 400, height: 700});

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The board: the stage as a canvas that presses, taps and clicks play, with the keys and the
-// grid that screen readers find on it.
+// The board: the stage as a canvas that presses, taps and clicks play, and over it the grid that
+// has the keyboard's focus and that screen readers find.
 import * as program from './program.js';
 import {listenToKeys} from './keys.js';
-import {cellOf, makeGrid} from './reader.js';
+import {cellOf, focusBoard, makeGrid} from './reader.js';
 
 // The desktop's double-click rule, applied to taps: a second tap within this time of the first,
 // and this near it (in CSS pixels: a finger lands less precisely than a mouse pointer, yet
@@ -30,22 +30,29 @@ function secondTap(event) {
   return second;
 }
 
-// The stage `control` of the window's description, its board described by `board`.
+// The stage `control` of the window's description, its board described by `board`: the canvas,
+// and the grid to lay over it.
 export function makeBoard(control, board) {
   const stage = document.createElement('canvas');
   stage.width = control.width;
   stage.height = control.height;
-  if (control.tabStop) stage.tabIndex = 0;
-  makeGrid(stage, board);
-  listenToKeys(stage);
-  // A screen reader's click on a cell of the grid comes to the cell, which lies nowhere on the
-  // screen: it presses that tile, and none of its mouse events is a press on the picture.
-  stage.addEventListener('click', (event) => {
+  // Readers have the grid instead.
+  stage.setAttribute('aria-hidden', 'true');
+  const grid = makeGrid(board, control);
+  listenToKeys(grid);
+  // A screen reader's click on a cell of the grid comes to the cell, which lets every pointer
+  // through to the canvas: it presses that tile, and none of its mouse events is a press on the
+  // picture.
+  grid.addEventListener('click', (event) => {
     const cell = cellOf(event.target);
     if (cell !== 0) program.pressTile(cell);
   });
   stage.addEventListener('mousedown', (event) => {
-    if (event.button !== 0 || event.target !== stage) return;
+    if (event.button !== 0) return;
+    // The board takes the focus, as a control does when pressed, before the press, which hides
+    // the ring. The canvas itself never has it.
+    event.preventDefault();
+    focusBoard();
     // detail counts the presses of a multiple click: every second one is a double-click's.
     pressStage(stage, event, event.detail >= 2 && event.detail % 2 === 0);
   });
@@ -53,11 +60,11 @@ export function makeBoard(control, board) {
   // Cancelling the touch keeps the browser from copying it as mouse events, which would press
   // a second time.
   stage.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'mouse' || event.button !== 0 || event.target !== stage) return;
+    if (event.pointerType === 'mouse' || event.button !== 0) return;
     event.preventDefault();
     pressStage(stage, event, secondTap(event));
   });
   // The desktop stage has no menu of its own.
   stage.addEventListener('contextmenu', (event) => event.preventDefault());
-  return stage;
+  return {stage, grid};
 }

@@ -17,17 +17,21 @@ function keyModifiers(event) {
       (event.altKey ? ALT : 0) | (event.metaKey ? META : 0);
 }
 
-export function listenToKeys(stage) {
-  stage.addEventListener('keydown', (event) => {
+// The board's keys, as they reach the grid, whose current tile has the focus.
+export function listenToKeys(grid) {
+  grid.addEventListener('keydown', (event) => {
     if (program.keyDown(event.key, keyModifiers(event), event.repeat)) event.preventDefault();
   });
-  stage.addEventListener('keyup', (event) => program.keyUp(event.key));
-  // Focus that comes from a press shows no ring: the press itself hides it.
-  stage.addEventListener('focus', () => {
-    if (stage.matches(':focus-visible')) program.focusFromKeyboard();
+  grid.addEventListener('keyup', (event) => program.keyUp(event.key));
+  // The focus going from tile to tile stays on the board. Focus that comes from a press shows no
+  // ring: the press itself hides it.
+  grid.addEventListener('focusin', (event) => {
+    if (grid.contains(event.relatedTarget)) return;
+    if (event.target.matches(':focus-visible')) program.focusFromKeyboard();
     showRing();
   });
-  stage.addEventListener('blur', () => {
+  grid.addEventListener('focusout', (event) => {
+    if (grid.contains(event.relatedTarget)) return;
     program.focusLost();
     boardLeft();
     showRing();

@@ -4,6 +4,7 @@
 // window is scaled and stays sharp at any density. Shown while the game shows the cursor and the
 // board has the keyboard focus; screen readers have the grid's current cell instead.
 import {isRunning} from './program.js';
+import {boardHasFocus} from './reader.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -53,8 +54,7 @@ export function showCursor(cursorShown, tileBox) {
 // Shows or hides the ring as the cursor, the focus and the stage's size are now.
 export function showRing() {
   if (!ring) return;
-  const visible = isRunning() && shown && box !== null && box.width > 0 &&
-      document.activeElement === stage;
+  const visible = isRunning() && shown && box !== null && box.width > 0 && boardHasFocus();
   ring.style.display = visible ? '' : 'none';
   if (!visible) return;
   // From the outside in. Scaled down, each line keeps at least its described width in CSS
@@ -62,12 +62,4 @@ export function showRing() {
   const scale = Math.min(1, stage.getBoundingClientRect().width / stage.width);
   const width = lineWidth / scale;
   Array.from(ring.children).forEach((line, i) => line.setAttribute('d', bandPath(i * width, width)));
-}
-
-// The ring lies exactly over the canvas, in the canvas's own pixels, wherever the window's
-// fitting put it.
-export function followStage() {
-  if (!ring) return;
-  for (const property of ['left', 'top', 'transform']) ring.style[property] = stage.style[property];
-  showRing();
 }

@@ -40,14 +40,19 @@ async function loadEmbeddedFaces(layout) {
   }));
 }
 
-// A page cannot close itself: the window goes and a line says that the game has ended.
+// A page cannot close itself: the window goes and a line says that the game has ended. The line
+// takes the focus, which had nowhere left to be. Orca moves its own focus to the line in silence
+// as the control that had the focus goes, and says it as an alert.
 function close() {
   if (!program.isRunning()) return;
   program.close();
   const note = document.createElement('p');
   note.id = 'closed';
+  note.setAttribute('role', 'alert');
+  note.tabIndex = -1;
   note.textContent = say('closed');
   document.body.replaceChildren(note);
+  note.focus();
 }
 
 // After the first visit the page starts without a network: the service worker keeps this
@@ -76,7 +81,10 @@ function createModule() {
   return new Promise((resolve, reject) => {
     createVintello({
       showCaption,
-      keepTicking: program.keepTicking,
+      keepTicking(needed) {
+        program.keepTicking(needed);
+        reader.dropletsFlying(needed);
+      },
       nameTile: reader.nameTile,
       // `box` is the tile's place on the stage: {left, top, width, height}.
       showCursor(cell, shown, box) {

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The window, built from the program's description of it: its labels, its button and the board,
-// each where the description puts it, fitted to the screen whenever the screen changes; and the
-// captions that the game writes.
+// each where the description puts it, with the board's grid and ring over it, fitted to the
+// screen whenever the screen changes; and the captions that the game writes.
 import {makeBoard} from './board.js';
 import {arrangementFor} from './layout.js';
 import * as program from './program.js';
 import {makeLiveRegion} from './reader.js';
-import {followStage, makeRing} from './ring.js';
+import {makeRing, showRing} from './ring.js';
 
 let layout = null;
 const labels = new Map();  // each label's text, by name
 const elements = new Map();  // each shown control's element, by name
 let stage = null;
+let overlays = [];  // what lies exactly over the stage, in the stage's own pixels
 
 function place(element, control) {
   element.dataset.name = control.name;
@@ -68,18 +69,25 @@ export function buildWindow(windowLayout) {
   win.setAttribute('role', 'main');
   win.setAttribute('aria-label', layout.caption);
   // In creation order, so that a later control lies above an earlier one, as on the desktop.
+  let grid = null;
   for (const control of layout.controls) {
     if (control.kind === 'label') win.append(place(makeLabel(control), control));
     else if (control.kind === 'button') win.append(place(makeButton(control), control));
-    else if (control.kind === 'stage') win.append(stage = place(makeBoard(control, layout.board), control));
+    else if (control.kind === 'stage') {
+      const board = makeBoard(control, layout.board);
+      win.append(stage = place(board.stage, control));
+      grid = board.grid;
+    }
     // The droplet template is never shown.
   }
-  win.append(makeRing(stage, layout.focusRing));
+  overlays = [grid, makeRing(stage, layout.focusRing)];
+  win.append(...overlays);
   // Screen readers read the controls as the eye does, top to bottom: each caption just before
-  // the number it names, not in the order of creation.
+  // the number it names, not in the order of creation; the board as its grid.
   const reading = layout.controls.filter((c) => elements.has(c.name))
-                      .sort((a, b) => a.top - b.top || a.left - b.left);
-  win.setAttribute('aria-owns', reading.map((c) => idOf(elements.get(c.name))).join(' '));
+                      .sort((a, b) => a.top - b.top || a.left - b.left)
+                      .map((c) => (c.kind === 'stage' ? grid : elements.get(c.name)));
+  win.setAttribute('aria-owns', reading.map(idOf).join(' '));
   const fitted = document.createElement('div');
   fitted.id = 'fit';
   fitted.append(win);
@@ -113,7 +121,10 @@ function fitWindow() {
   // stage pixel that comes out a device pixel wider than its neighbour cannot be seen. Shrunk,
   // it would drop whole rows and columns of pixels, so the browser smooths instead.
   stage.classList.toggle('magnified', scale * window.devicePixelRatio >= 1);
-  followStage();
+  for (const overlay of overlays) {
+    for (const property of ['left', 'top', 'transform']) overlay.style[property] = stage.style[property];
+  }
+  showRing();
 }
 
 // The face colour that the page's platform gives the window, as 0xRRGGBB for the stage.
