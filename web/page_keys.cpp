@@ -51,7 +51,7 @@ std::optional<BoardKey> BoardKeyGoingDown(std::string_view key, int modifiers) {
 
 std::optional<BoardKey> BoardKeyComingUp(std::string_view key) {
   const std::optional<BoardKey> boardKey = Find(Unmodified, key);
-  if (boardKey && PressesTile(*boardKey)) return boardKey;
+  if (boardKey && (PressesTile(*boardKey) || ReadsLine(*boardKey))) return boardKey;
   return std::nullopt;
 }
 

@@ -22,8 +22,9 @@ enum KeyModifier : int {
 // key, which the page leaves to the browser.
 std::optional<BoardKey> BoardKeyGoingDown(std::string_view key, int modifiers);
 
-// The key that pressing stops holding when `key` comes up, whatever modifiers are held by then:
-// a modifier pressed while Space is down must not keep Space held for ever.
+// The key that acts once per stroke (a press or a reading) and stops being held when `key`
+// comes up, whatever modifiers are held by then: a modifier pressed while Space is down must not
+// keep Space held for ever.
 std::optional<BoardKey> BoardKeyComingUp(std::string_view key);
 
 }  // namespace vintello

@@ -223,6 +223,25 @@ for (const engine of ENGINES) {
       await page.close();
     });
 
+    test('R and C, in either case, have the live region read the current tile\'s row and ' +
+         'column; with Shift or Ctrl they are the browser\'s', async () => {
+      const {page} = await openGame(browser.context, server.url, '1');
+      await listenToLiveRegion(page);
+      await tabToBoard(page);
+      // Tile 8, in row 2 and column 2 of a board of size-1 drops.
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('ArrowRight');
+      const start = await game(page);
+      const line = (place) => `${place}：${Array(board.columns).fill('水滴 1').join('、')}`;
+      const [row, column] = [line('第 2 行'), line('第 2 列')];
+      // Shift+R and Ctrl+C first: had they read anything, it would come first.
+      // "R" without Shift is what Caps Lock gives.
+      for (const key of ['Shift+R', 'Control+c', 'r', 'C', 'R', 'c']) await page.keyboard.press(key);
+      assert.deepEqual(await sentences(page, 4), [row, column, row, column]);
+      assert.deepEqual(await game(page), start, 'R or C played the board');
+      await page.close();
+    });
+
     test('Space and Enter press the current tile once per stroke: a held key\'s repeats press ' +
          'nothing, a release lets the next stroke press, and leaving the board forgets held keys',
          async () => {

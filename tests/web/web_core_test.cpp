@@ -179,10 +179,15 @@ TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
   }
 }
 
-TEST(PageKeys, OnlySpaceAndEnterComeUpAsReleases) {
+TEST(PageKeys, TheKeysThatActOncePerStrokeComeUpAsReleases) {
   EXPECT_EQ(BoardKeyComingUp(" "), BoardKey::Space);
   EXPECT_EQ(BoardKeyComingUp("Enter"), BoardKey::Enter);
-  for (const std::string_view key : {"ArrowLeft", "Home", "End", "r", "C", "Shift", "a", ""}) {
+  // Caps Lock may be switched between R's going down and its coming up.
+  for (const std::string_view key : {"r", "R"}) EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadRow);
+  for (const std::string_view key : {"c", "C"}) {
+    EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadColumn);
+  }
+  for (const std::string_view key : {"ArrowLeft", "Home", "End", "Shift", "a", ""}) {
     EXPECT_EQ(BoardKeyComingUp(key), std::nullopt) << key;
   }
 }
