@@ -232,6 +232,11 @@ def play_board(speech, browser):
               speech.wait(mark, lambda t: tiles([t]) == [(row, COLUMNS)]) is not None,
               f"said {speech.since(mark)}")
     said = stretch(speech, start)
+    # The title command itself may reach Orca while it still handles the last move; it then turns
+    # to focus mode on the tile under the caret, says that tile again and "Focus mode". That
+    # reading is the command's, not browse mode's.
+    if len(said) >= 2 and said[-1] == "Focus mode" and tiles(said[-2:-1]):
+        said = said[:-2]
     check("each row once, each tile once, from the bottom up",
           tiles(said) == [(row, column) for row in range(ROWS, 0, -1)
                           for column in range(1, COLUMNS + 1)], f"said {said}")
