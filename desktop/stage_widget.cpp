@@ -41,6 +41,8 @@ std::optional<BoardKey> BoardKeyOf(const QKeyEvent& event, bool withControl) {
       return BoardKey::ReadRow;
     case Qt::Key_C:
       return BoardKey::ReadColumn;
+    case Qt::Key_B:
+      return BoardKey::ReadBoard;
     default:
       return std::nullopt;
   }

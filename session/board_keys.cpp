@@ -41,6 +41,7 @@ void BoardCursor::Move(BoardKey key) {
     case BoardKey::Enter:
     case BoardKey::ReadRow:
     case BoardKey::ReadColumn:
+    case BoardKey::ReadBoard:
       break;
   }
   cell_ = TileCell(row, column);

@@ -18,9 +18,10 @@ enum class BoardKey {
   Enter,       // presses the current tile
   ReadRow,     // R: has a screen reader say the current tile's row
   ReadColumn,  // C: has a screen reader say the current tile's column
+  ReadBoard,   // B: has a screen reader say the whole board, row by row
 };
 // How many board keys there are, counted from the last one above.
-inline constexpr int BoardKeyCount = static_cast<int>(BoardKey::ReadColumn) + 1;
+inline constexpr int BoardKeyCount = static_cast<int>(BoardKey::ReadBoard) + 1;
 
 // The current tile of the board: a cell from 1 to 36, row 1, column 1 until a key moves it.
 // Moves stop at the board's edges; they never wrap to the next row.
@@ -39,9 +40,10 @@ constexpr bool PressesTile(BoardKey key) {
   return key == BoardKey::Space || key == BoardKey::Enter;
 }
 
-// Whether the key reads out the current tile's row or column rather than moving the cursor.
-constexpr bool ReadsLine(BoardKey key) {
-  return key == BoardKey::ReadRow || key == BoardKey::ReadColumn;
+// Whether the key reads out tiles (the current row or column, or the whole board) rather than
+// moving the cursor.
+constexpr bool ReadsTiles(BoardKey key) {
+  return key == BoardKey::ReadRow || key == BoardKey::ReadColumn || key == BoardKey::ReadBoard;
 }
 
 }  // namespace vintello

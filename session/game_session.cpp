@@ -128,7 +128,7 @@ void GameSession::KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs) {
   }
   cursor_.Move(key);
   ShowChanges();
-  if (ReadsLine(key) && stroke) ReadLine(key);
+  if (ReadsTiles(key) && stroke) ReadTiles(key);
 }
 
 void GameSession::KeyUp(BoardKey key) {
@@ -195,11 +195,20 @@ void GameSession::ShowChangedCells() {
   frontEnd_.ShowCells(std::span<const int>(changed.data(), count));
 }
 
-void GameSession::ReadLine(BoardKey key) {
+void GameSession::ReadTiles(BoardKey key) {
   const int cell = cursor_.cell();
   const Board& board = state().Board;
-  frontEnd_.Announce(key == BoardKey::ReadRow ? RowReading(board, TileRow(cell))
-                                              : ColumnReading(board, TileColumn(cell)));
+  switch (key) {
+    case BoardKey::ReadRow:
+      frontEnd_.Announce(RowReading(board, TileRow(cell)));
+      break;
+    case BoardKey::ReadColumn:
+      frontEnd_.Announce(ColumnReading(board, TileColumn(cell)));
+      break;
+    default:
+      frontEnd_.Announce(BoardReading(board));
+      break;
+  }
 }
 
 void GameSession::ShowCursor() {

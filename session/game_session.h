@@ -68,11 +68,12 @@ class GameSession {
   //   hidden, a stroke only shows it, so that nothing is pressed out of sight; the next stroke
   //   presses.
   // - ReadRow and ReadColumn have the front end announce the current tile's row or column
-  //   (RowReading, ColumnReading), once per stroke; they move and press nothing.
+  //   (RowReading, ColumnReading), ReadBoard the whole board (BoardReading), once per stroke;
+  //   they move and press nothing.
   void KeyDown(BoardKey key, bool autoRepeat, std::int64_t nowMs);
   // The key came up (its real release, not a repeat's); other keys held stay held. A front end
   // passes on the release of every key that acts once per stroke (Space, Enter, ReadRow,
-  // ReadColumn): until it comes, the key is held and its next KeyDown does nothing.
+  // ReadColumn, ReadBoard): until it comes, the key is held and its next KeyDown does nothing.
   void KeyUp(BoardKey key);
   // The board gained the keyboard focus from the keyboard itself (Tab): the cursor is shown.
   void FocusFromKeyboard();
@@ -120,7 +121,7 @@ class GameSession {
   void ShowChanges();
   void ShowChangedCells();
   void ShowCursor();
-  void ReadLine(BoardKey key);
+  void ReadTiles(BoardKey key);
 
   FrontEnd& frontEnd_;
   std::unique_ptr<Stage> stage_;

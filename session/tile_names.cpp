@@ -67,6 +67,15 @@ std::string ColumnReading(const Board& board, int column) {
   return LineReading(board, ColumnPlace(column), TileCell(1, column), TilesPerRow);
 }
 
+std::string BoardReading(const Board& board) {
+  std::string reading;
+  for (int row = 1; row <= TilesPerRow; ++row) {
+    if (row > 1) reading += "。";
+    reading += RowReading(board, row);
+  }
+  return reading;
+}
+
 std::string TileName(int cell, CellState state) {
   std::string name = RowPlace(TileRow(cell)) + ColumnPlace(TileColumn(cell)) + "：";
   name += CellWord(state);

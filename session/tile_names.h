@@ -26,5 +26,7 @@ std::string_view CellWord(CellState state);
 // The cells are listed with 、, since a full drop's word has a comma of its own.
 std::string RowReading(const Board& board, int row);
 std::string ColumnReading(const Board& board, int column);
+// The six rows of `board`, top to bottom, each as RowReading says it, a sentence each.
+std::string BoardReading(const Board& board);
 
 }  // namespace vintello

@@ -12,7 +12,7 @@ namespace {
 // Ctrl turns only Home and End into other board keys. A key held with Alt, Meta or Shift is the
 // browser's or the system's (Alt+Left goes back, Shift+Space scrolls up), never the board's.
 // Letters count in either case: Caps Lock gives "R" without Shift.
-constexpr std::array<std::pair<std::string_view, BoardKey>, 12> Unmodified{{
+constexpr std::array<std::pair<std::string_view, BoardKey>, 14> Unmodified{{
     {"ArrowLeft", BoardKey::Left},
     {"ArrowUp", BoardKey::Up},
     {"ArrowRight", BoardKey::Right},
@@ -25,6 +25,8 @@ constexpr std::array<std::pair<std::string_view, BoardKey>, 12> Unmodified{{
     {"R", BoardKey::ReadRow},
     {"c", BoardKey::ReadColumn},
     {"C", BoardKey::ReadColumn},
+    {"b", BoardKey::ReadBoard},
+    {"B", BoardKey::ReadBoard},
 }};
 
 constexpr std::array<std::pair<std::string_view, BoardKey>, 2> WithControl{{
@@ -51,7 +53,7 @@ std::optional<BoardKey> BoardKeyGoingDown(std::string_view key, int modifiers) {
 
 std::optional<BoardKey> BoardKeyComingUp(std::string_view key) {
   const std::optional<BoardKey> boardKey = Find(Unmodified, key);
-  if (boardKey && (PressesTile(*boardKey) || ReadsLine(*boardKey))) return boardKey;
+  if (boardKey && (PressesTile(*boardKey) || ReadsTiles(*boardKey))) return boardKey;
   return std::nullopt;
 }
 

@@ -526,7 +526,7 @@ void AccessibilityTest::theBoardsDescriptionNamesTheKeys() {
   ReaderWindow w;
   const QString description = w.Board().text(QAccessible::Description);
   QCOMPARE(description, Q(BoardReaderTexts.description));
-  for (const char* key : {"方向键", "空格键", "回车键"})
+  for (const char* key : {"方向键", "空格键", "回车键", "R 读本行", "C 读本列", "B 读整个棋盘"})
     QVERIFY2(description.contains(key), qPrintable(key));
   QVERIFY(!description.contains("单击"));
 }

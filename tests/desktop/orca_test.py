@@ -185,11 +185,13 @@ def play(app, speech, output, layout):
               [t for t in said if t.startswith(NEWS)] == [outcome], f"said {said}")
 
         where_am_i(speech, "第 1 关，剩余水 9")
-        for key, line in (("r", f"第 {row} 行："), ("c", f"第 {column} 列：")):
+        for key, first, last in (("r", f"第 {row} 行：", None), ("c", f"第 {column} 列：", None),
+                                 ("b", "第 1 行：", "第 6 行：")):
             mark = speech.mark()
             speech.key(key)
-            check(f"{key.upper()} reads the current tile's line: {line}...",
-                  speech.wait(mark, lambda t, line=line: t.startswith(f"{NEWS}{line}")) is not None,
+            check(f"{key.upper()} reads {first}..." + (f" to {last}..." if last else ""),
+                  speech.wait(mark, lambda t, first=first: t.startswith(f"{NEWS}{first}"))
+                  is not None and (last is None or speech.wait(mark, lambda t, last=last: last in t)),
                   f"said {speech.since(mark)}")
         learn_mode(speech, game)
         # Learn mode had the Space: the water is as it was.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Playing the board from the keyboard: the cursor's moves, presses by Space and Enter as a mouse
-// makes them, held keys, the cursor's mark, and the rows and columns read out by R and C.
+// makes them, held keys, the cursor's mark, and the rows, columns and board read out by R, C and B.
 #include "session/board_keys.h"
 
 #include <gtest/gtest.h>
@@ -258,15 +258,20 @@ TEST(BoardKeys, EachStrokePressesOnceAndAHiddenCursorIsShownFirst) {
   }
 }
 
-// R and C read the current tile's row or column out, once per stroke; they show the cursor where
-// it was, and move and press nothing.
-TEST(BoardKeys, RAndCReadTheCurrentTilesRowAndColumnOncePerStroke) {
+// R and C read the current tile's row or column out, B the whole board, once per stroke; they
+// show the cursor where it was, and move and press nothing.
+TEST(BoardKeys, RCAndBReadTheRowTheColumnAndTheBoardOncePerStroke) {
   using enum BoardKey;
   const std::string row1 = "第 1 行：已清除、水滴 1、水滴 2、水滴 3、水滴 4，满、已清除";
   const std::string row2 = "第 2 行：水滴 1、水滴 2、水滴 3、水滴 4，满、已清除、水滴 1";
   const std::string row6 = "第 6 行：已清除、水滴 1、水滴 2、水滴 3、水滴 4，满、水滴 1";
   const std::string column1 = "第 1 列：已清除、水滴 1、水滴 2、水滴 3、水滴 4，满、已清除";
   const std::string column3 = "第 3 列：水滴 2、水滴 3、水滴 4，满、水滴 3、水滴 1、水滴 2";
+  const std::string board = row1 + "。" + row2 +
+                            "。第 3 行：水滴 2、水滴 3、水滴 4，满、已清除、水滴 1、水滴 2"
+                            "。第 4 行：水滴 3、水滴 1、水滴 3、水滴 1、水滴 2、水滴 3"
+                            "。第 5 行：水滴 4，满、已清除、水滴 1、水滴 2、水滴 3、水滴 4，满。" +
+                            row6;
   struct Case {
     const char* name;
     std::vector<Event> events;
@@ -290,6 +295,11 @@ TEST(BoardKeys, RAndCReadTheCurrentTilesRowAndColumnOncePerStroke) {
        {tab, down(ReadRow), down(ReadColumn), repeat(ReadRow), down(ReadColumn)},
        {row1, column1},
        1,
+       10},
+      {"B reads the whole board, top to bottom, wherever the cursor stands; held, once",
+       {tab, down(BoardEnd), down(ReadBoard), repeat(ReadBoard), down(ReadBoard)},
+       {board},
+       36,
        10},
       {"with the cursor hidden by a click, R shows it where it was and reads its row",
        {tab, down(BoardEnd), click(8), down(ReadRow)},

@@ -224,7 +224,7 @@ for (const engine of ENGINES) {
     });
 
     test('R and C, in either case, have the live region read the current tile\'s row and ' +
-         'column; with Shift or Ctrl they are the browser\'s', async () => {
+         'column, B the whole board; with Shift or Ctrl they are the browser\'s', async () => {
       const {page} = await openGame(browser.context, server.url, '1');
       await listenToLiveRegion(page);
       await tabToBoard(page);
@@ -234,11 +234,14 @@ for (const engine of ENGINES) {
       const start = await game(page);
       const line = (place) => `${place}：${Array(board.columns).fill('水滴 1').join('、')}`;
       const [row, column] = [line('第 2 行'), line('第 2 列')];
-      // Shift+R and Ctrl+C first: had they read anything, it would come first.
+      const wholeBoard = Array.from({length: board.rows}, (_, i) => line(`第 ${i + 1} 行`)).join('。');
+      // Shift+R, Shift+B and Ctrl+C first: had they read anything, it would come first.
       // "R" without Shift is what Caps Lock gives.
-      for (const key of ['Shift+R', 'Control+c', 'r', 'C', 'R', 'c']) await page.keyboard.press(key);
-      assert.deepEqual(await sentences(page, 4), [row, column, row, column]);
-      assert.deepEqual(await game(page), start, 'R or C played the board');
+      for (const key of ['Shift+R', 'Shift+B', 'Control+c', 'r', 'C', 'R', 'c', 'b']) {
+        await page.keyboard.press(key);
+      }
+      assert.deepEqual(await sentences(page, 5), [row, column, row, column, wholeBoard]);
+      assert.deepEqual(await game(page), start, 'R, C or B played the board');
       await page.close();
     });
 

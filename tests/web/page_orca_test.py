@@ -30,7 +30,7 @@ import x_session  # noqa: E402
 from check_report import check  # noqa: E402
 from screen_reader import Speech, keep_for_failure, start_reader, stop_orca  # noqa: E402
 
-BOARD_KEYS = "6 × 6 个格子：方向键移动，空格键或回车键按下格子；满的水滴会爆开."
+BOARD_KEYS = "6 × 6 个格子：方向键移动，空格键或回车键按下格子，R 读本行，C 读本列，B 读整个棋盘；满的水滴会爆开."
 # A tile as Orca reads a cell of the page's grid.
 TILE = re.compile(r"^第 (\d+) 行第 (\d+) 列：(空|水滴 [1-3]|水滴 4，满|已清除)\.?$")
 CHAIN = re.compile(r"^连锁爆开 \d+ 个水滴，.*剩余水 \d+$")

@@ -153,6 +153,8 @@ TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
       {"R", None, BoardKey::ReadRow},  // with Caps Lock
       {"c", None, BoardKey::ReadColumn},
       {"C", None, BoardKey::ReadColumn},
+      {"b", None, BoardKey::ReadBoard},
+      {"B", None, BoardKey::ReadBoard},
       // The browser's and the system's own.
       {"ArrowLeft", AltHeld, std::nullopt},
       {"ArrowLeft", ControlHeld, std::nullopt},
@@ -164,6 +166,7 @@ TEST(PageKeys, OnlyTheBoardsKeysWithoutModifiersPlayExceptCtrlOnHomeAndEnd) {
       {"r", ControlHeld, std::nullopt},  // the browser reloads
       {"c", ControlHeld, std::nullopt},  // the browser copies
       {"c", AltHeld, std::nullopt},
+      {"b", ControlHeld, std::nullopt},  // the browser's bookmarks
       // Keys that never play.
       {"PageDown", None, std::nullopt},
       {"PageUp", None, std::nullopt},
@@ -187,6 +190,7 @@ TEST(PageKeys, TheKeysThatActOncePerStrokeComeUpAsReleases) {
   for (const std::string_view key : {"c", "C"}) {
     EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadColumn);
   }
+  for (const std::string_view key : {"b", "B"}) EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadBoard);
   for (const std::string_view key : {"ArrowLeft", "Home", "End", "Shift", "a", ""}) {
     EXPECT_EQ(BoardKeyComingUp(key), std::nullopt) << key;
   }
