@@ -263,7 +263,8 @@ class ListeningPlayer {
     for (const std::string_view line : Split(keys_.Told().back(), "。")) {
       const std::vector<std::string_view> placeAndTiles = Split(line, "：");
       if (placeAndTiles.size() != 2) continue;
-      const int row = std::atoi(std::string(placeAndTiles[0].substr(placeAndTiles[0].find(' ') + 1)).c_str());
+      const int row =
+          std::atoi(std::string(placeAndTiles[0].substr(placeAndTiles[0].find(' ') + 1)).c_str());
       if (row < 1 || row > TilesPerRow) continue;
       const std::vector<std::string_view> words = Split(placeAndTiles[1], "、");
       for (int column = 1; column <= TilesPerRow && column <= static_cast<int>(words.size());
@@ -335,9 +336,11 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int boards = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  std::printf("keystrokes to clear level 1: seeing the board, and hearing it read by R (a row at a\n"
-              "time) or by B (the whole board)\n");
-  std::printf("%-5s %8s %7s %12s %12s\n", "seed", "presses", "seeing", "hearing (R)", "hearing (B)");
+  std::printf(
+      "keystrokes to clear level 1: seeing the board, and hearing it read by R (a row at a\n"
+      "time) or by B (the whole board)\n");
+  std::printf("%-5s %8s %7s %12s %12s\n", "seed", "presses", "seeing", "hearing (R)",
+              "hearing (B)");
   std::vector<double> byRows;
   std::vector<double> byBoard;
   int failures = 0;

@@ -67,7 +67,8 @@ struct ReaderTexts {
   std::string_view description;
 };
 inline constexpr ReaderTexts BoardReaderTexts{
-    "棋盘", "6 × 6 个格子：方向键移动，空格键或回车键按下格子，R 读本行，C 读本列，B 读整个棋盘；"
+    "棋盘",
+    "6 × 6 个格子：方向键移动，空格键或回车键按下格子，R 读本行，C 读本列，B 读整个棋盘；"
     "满的水滴会爆开"};
 inline constexpr ReaderTexts RestartReaderTexts{"", "从第 1 关重新开始"};
 

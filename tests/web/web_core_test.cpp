@@ -190,7 +190,9 @@ TEST(PageKeys, TheKeysThatActOncePerStrokeComeUpAsReleases) {
   for (const std::string_view key : {"c", "C"}) {
     EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadColumn);
   }
-  for (const std::string_view key : {"b", "B"}) EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadBoard);
+  for (const std::string_view key : {"b", "B"}) {
+    EXPECT_EQ(BoardKeyComingUp(key), BoardKey::ReadBoard);
+  }
   for (const std::string_view key : {"ArrowLeft", "Home", "End", "Shift", "a", ""}) {
     EXPECT_EQ(BoardKeyComingUp(key), std::nullopt) << key;
   }
