@@ -295,24 +295,28 @@ def keys_under_a_reader(layout, tiles, water):
     the keys it holds at once: each key combination is struck once the last has been heard.)"""
     reader = subprocess.Popen([sys.executable, os.path.join(HERE, "stand_in_reader.py"), "0.3"],
                               stdout=subprocess.PIPE, text=True)
+    heard = []
     try:
         check("the stand-in reader listens to the keys",
               reader.stdout.readline().strip() == "listening")
-        reader_keys(layout, tiles, water, lambda *combos: strike(reader, combos))
+        reader_keys(layout, tiles, water, lambda *combos: strike(reader, combos, heard))
     finally:
         reader.terminate()
-        heard = reader.communicate()[0]
+        heard += reader.communicate()[0].splitlines()
         if check_report.failures:
-            print("the stand-in reader heard:\n" + heard)
+            print("the keys struck [in brackets] and what the stand-in reader did with each:\n  "
+                  + "\n  ".join(heard))
 
 
-def strike(reader, combos):
-    """Strikes each key combination once the reader has heard every key of the one before."""
+def strike(reader, combos, heard):
+    """Strikes each key combination once the reader has heard every key of the one before;
+    appends what the reader said of each key to `heard`."""
     for combo in combos:
+        heard.append(f"[{combo}]")
         subprocess.run(["xdotool", "key", combo], check=False)
         # A press and a release for each key of the combination.
         for _ in range(2 * len(combo.split("+"))):
-            reader.stdout.readline()
+            heard.append(reader.stdout.readline().strip())
 
 
 def reader_keys(layout, tiles, water, keys):
@@ -348,7 +352,7 @@ def reader_keys(layout, tiles, water, keys):
           f"focus {moved} to {returned}, water {spent} to {water.name}")
     keys("Return")
     check("Return presses the current tile", wait_for(lambda: water.name != spent),
-          f"water {water.name}")
+          f"water {water.name}, focus on tile {focused_tile(tiles)}")
 
 
 def show_chain(layout, window, tiles, changes):
