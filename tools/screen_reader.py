@@ -16,6 +16,8 @@ from check_report import check
 
 # Every wait ends when what it waits for has happened; this only stops a broken run.
 GIVE_UP_AFTER_S = 60
+# Orca's own start, longer: at a load of 12 on two cores, registering for keys alone took 16 s.
+ORCA_START_GIVE_UP_AFTER_S = 3 * GIVE_UP_AFTER_S
 
 # Orca as /usr/bin/orca starts it, with its debug log written line by line so that it can be read
 # while Orca runs. Orca will not start while another process of the user is named "orca" (a
@@ -71,6 +73,16 @@ class Speech:
 
     def mark(self):
         return len(self.said())
+
+    def ready(self):
+        """Whether Orca has finished starting: it has said so, found the window and the object
+        with the focus as they are, and is about to handle events. A focus moved before that is
+        taken for where the focus already was, and not spoken."""
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return any("ORCA: Starting ATSPI registry." in line for line in f)
+        except FileNotFoundError:
+            return False
 
     def since(self, mark):
         """What was said since `mark`, without Orca's echo of the keys ("space ", "tab ")."""
@@ -165,5 +177,6 @@ def start_reader(home, speech):
     server, listening = start_speech_dispatcher(home)
     check("speech-dispatcher listens", listening is not None)
     orca = start_orca(home, speech.log)
-    check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
+    check("Orca starts and speaks",
+          wait_for(speech.ready, ORCA_START_GIVE_UP_AFTER_S) is not None)
     return server, orca

@@ -28,8 +28,8 @@ import check_report  # noqa: E402
 import window_layout  # noqa: E402
 import x_session  # noqa: E402
 from check_report import check  # noqa: E402
-from screen_reader import (GIVE_UP_AFTER_S, Speech, keep_for_failure, start_orca,  # noqa: E402
-                           start_reader, stop_orca, wait_for)
+from screen_reader import (GIVE_UP_AFTER_S, ORCA_START_GIVE_UP_AFTER_S, Speech,  # noqa: E402
+                           keep_for_failure, start_orca, start_reader, stop_orca, wait_for)
 
 TITLE = "Vintello 单击版"
 OUT_OF_WATER = "很遗憾你没有更多水资源用来挥霍了"
@@ -37,6 +37,7 @@ TILE_PLACE = re.compile(r"^第 \d+ 行第 \d+ 列：")
 TILE = re.compile(r"^第 (\d+) 行第 (\d+) 列：(空|水滴 [1-3]|水滴 4，满|已清除) push button\.?$")
 # What one press makes of a tile that does not burst.
 GROWN = {"空": "水滴 1", "已清除": "水滴 1", "水滴 1": "水滴 2", "水滴 2": "水滴 3", "水滴 3": "水滴 4，满"}
+ROWS = COLUMNS = 6
 # How many times X sends a held Space before the test lets it go: the first press and its repeats,
 # enough that a repeat taken for a new stroke would show.
 REPEATS_HELD = 20
@@ -75,6 +76,28 @@ def held_space(window, speech):
         speech.transcript.append(("key", "space, let go"))
         watcher.terminate()
         watcher.wait()
+
+
+def to_a_tile_that_grows(speech, row, column, state):
+    """From the tile at `row`, `column` holding `state`, walks the board row by row, one arrow at a
+    time, to the first tile that a press grows rather than bursts; returns its row, column and
+    state (the last tile reached, if every one is full)."""
+    across = "Right" if column < COLUMNS else "Left"
+    for _ in range(ROWS * COLUMNS - 1):
+        if state != "水滴 4，满":
+            break
+        at_edge = column == (COLUMNS if across == "Right" else 1)
+        key = ("Down" if row < ROWS else "Up") if at_edge else across
+        if at_edge:
+            across = "Left" if across == "Right" else "Right"
+        mark = speech.mark()
+        speech.key(key)
+        spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None
+                             and tile_spoken(t)[:2] != (row, column))
+        if spoken is None:
+            break
+        row, column, state = tile_spoken(spoken)
+    return row, column, state
 
 
 def where_am_i(speech, level_and_water):
@@ -201,12 +224,7 @@ def play(app, speech, output, layout):
         # press's outcome and the new level with its 10 units of water are each said once, in
         # that order.
         state = GROWN[state]
-        if state == "水滴 4，满":  # the next press would burst it: one that grows instead
-            mark = speech.mark()
-            speech.key("Left" if column > 1 else "Right")
-            spoken = speech.wait(mark, lambda t: tile_spoken(t) is not None and tile_spoken(t)[:2]
-                                 != (row, column))
-            row, column, state = tile_spoken(spoken) if spoken else (row, column, state)
+        row, column, state = to_a_tile_that_grows(speech, row, column, state)
         outcome = f"{NEWS}{GROWN.get(state, state)}，剩余水 8."
         new_level = f"{NEWS}第 1 关，剩余水 10."
         mark = speech.mark()
@@ -338,7 +356,8 @@ def reader_comes_later(app, home, transcript):
         speech.record()
         again = Speech(os.path.join(home, "orca-again-debug.log"))
         orca = start_orca(home, again.log)
-        check("Orca starts again and speaks", again.wait(0, lambda t: True) is not None)
+        check("Orca starts again and speaks",
+              wait_for(again.ready, ORCA_START_GIVE_UP_AFTER_S) is not None)
         mark = again.mark()
         again.key("Right")
         spoken = again.wait(mark, lambda t: tile_spoken(t) is not None)
