@@ -76,8 +76,10 @@ class Speech:
 
     def ready(self):
         """Whether Orca has finished starting: it has said so, found the window and the object
-        with the focus as they are, and is about to handle events. A focus moved before that is
-        taken for where the focus already was, and not spoken."""
+        with the focus as they are, and is about to handle events. Where a program was there
+        before Orca, a focus moved before that is taken for where the focus already was, and not
+        spoken. (On a busy machine, Orca's registering for keys with the accessibility registry
+        alone has taken minutes.)"""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
                 return any("ORCA: Starting ATSPI registry." in line for line in f)
@@ -177,6 +179,5 @@ def start_reader(home, speech):
     server, listening = start_speech_dispatcher(home)
     check("speech-dispatcher listens", listening is not None)
     orca = start_orca(home, speech.log)
-    check("Orca starts and speaks",
-          wait_for(speech.ready, ORCA_START_GIVE_UP_AFTER_S) is not None)
+    check("Orca starts and speaks", speech.wait(0, lambda t: True) is not None)
     return server, orca

@@ -343,6 +343,8 @@ def reader_comes_later(app, home, transcript):
         if window is None:
             return
         server, orca = start_reader(home, speech)
+        check("Orca has found the game",
+              wait_for(speech.ready, ORCA_START_GIVE_UP_AFTER_S) is not None)
         if check_report.failures:
             return
         mark = speech.mark()
