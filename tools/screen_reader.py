@@ -79,7 +79,7 @@ class Speech:
         with the focus as they are, and is about to handle events. Where a program was there
         before Orca, a focus moved before that is taken for where the focus already was, and not
         spoken. (On a busy machine, Orca's registering for keys with the accessibility registry
-        alone has taken minutes.)"""
+        alone has taken over a minute.)"""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
                 return any("ORCA: Starting ATSPI registry." in line for line in f)
