@@ -354,6 +354,12 @@ void AccessibilityTest::aTileActionIsOnePress() {
   }
   QCOMPARE(w.state->Board[8], CellState::Drop3);
   QCOMPARE(w.Water(), 8);
+  // A reader's "where am I" on a tile reads the press's key binding: the level and the water as
+  // they are now.
+  QAccessibleActionInterface& actions = *tile.actionInterface();
+  QCOMPARE(actions.keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+           QStringList{"第 1 关，剩余水 8"});
+  QVERIFY(actions.keyBindingsForAction(QAccessibleActionInterface::toggleAction()).isEmpty());
 }
 
 void AccessibilityTest::aShortGamePlayedByTileActionsOnly() {
