@@ -106,9 +106,10 @@ async function sentences(page, count) {
   return page.evaluate(() => window.said);
 }
 
-// Waits until the live region says `text`.
+// Waits until the live region's last sentence is `text`.
 async function liveRegionSays(page, text) {
-  await page.waitForFunction((t) => document.querySelector('[aria-live]').textContent === t, text);
+  await page.waitForFunction(
+      (t) => document.querySelector('[aria-live]').lastElementChild?.textContent === t, text);
 }
 
 for (const engine of ENGINES) {
@@ -678,7 +679,9 @@ test('chromium: screen readers find the board as a grid of 36 tiles named as the
   const clicked = await game(page);
   assert.deepEqual([clicked.cells[9 - 1], clicked.cells[1 - 1], clicked.water], [2, 1, 8]);
   await liveRegionSays(page, '水滴 2，剩余水 8');
-  assert.equal((await accessibilityTree(page)).liveRegion().text, '水滴 2，剩余水 8');
+  // Each sentence is added after the last, which stays: none is taken away before it was told.
+  assert.equal((await accessibilityTree(page)).liveRegion().text,
+               '水滴 2，剩余水 9' + '水滴 2，剩余水 8');
   await page.close();
 });
 
@@ -710,7 +713,9 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   const chain = `连锁爆开 ${bursts} 个水滴，${grown} 个水滴长大，在${rowsPhrase(rows)}，` +
                 `剩余水 ${flown.water}`;
   assert.deepEqual(await sentences(page, 2), [`已清除，剩余水 ${start.water - 1}`, chain]);
-  assert.equal((await accessibilityTree(page)).liveRegion().text, chain);
+  // The press's outcome and the chain may come a frame apart; both stay for readers to hear.
+  assert.equal((await accessibilityTree(page)).liveRegion().text,
+               `已清除，剩余水 ${start.water - 1}` + chain);
 
   // A full drop whose chain clears the board, and the next level starts.
   for (const key of ['Control+End', 'ArrowUp', 'ArrowUp', 'ArrowLeft']) await page.keyboard.press(key);
@@ -727,7 +732,7 @@ test('chromium: the live region says a chain once, when its droplets are gone, a
   assert.match(spoken[3], new RegExp(`^连锁爆开 \\d+ 个水滴，在第 [\\d、至 ]+ 行。` +
                                      `第 2 关，剩余水 ${next.water}$`));
   const tree = await accessibilityTree(page);
-  assert.equal(tree.liveRegion().text, spoken[3]);
+  assert.equal(tree.liveRegion().text, spoken.join(''));
   assert.deepEqual(tree.cells().map((cell) => cell.name),
                    next.cells.map((value, i) => tileName(i + 1, value)));
   assert.equal(tree.after('关卡:'), '2');

@@ -127,12 +127,20 @@ export function makeLiveRegion() {
 // still said twice. It goes in two frames after the game said it, once the browser has told the
 // readers of the board's own changes of that moment: Orca drops what comes while it is far
 // behind (it was, in Firefox, with the 36 tiles that a new level renames, and dropped the new
-// level's sentence), and what comes last it reaches once it has caught up.
+// level's sentence), and what comes last it reaches once it has caught up. Sentences are added
+// after the ones before, not put in their place: a press's outcome and its droplets' sentence
+// can come a frame apart, and the browser told readers of the second alone when it replaced the
+// first. Only the last few are kept.
+const SentencesKept = 5;
+
 export function announce(text) {
   if (!spoken) return;
   const sentence = document.createElement('p');
   sentence.textContent = text;
-  afterNextFrame(() => spoken.replaceChildren(sentence));
+  afterNextFrame(() => {
+    spoken.append(sentence);
+    while (spoken.childElementCount > SentencesKept) spoken.firstElementChild.remove();
+  });
 }
 
 // Calls `then` in the frame after the next, by when the next frame's changes have been shown
