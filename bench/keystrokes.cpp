@@ -87,11 +87,11 @@ class Planner {
     return best;
   }
 
+ private:
   static int Distance(int from, int to) {
     return std::abs(TileRow(from) - TileRow(to)) + std::abs(TileColumn(from) - TileColumn(to));
   }
 
- private:
   struct Score {
     bool cleared;
     int fewerLeft;

@@ -40,8 +40,8 @@ names["otherOrcas"] = lambda: []
 set_process_name = names["setProcessName"]
 names["setProcessName"] = lambda name: set_process_name("orca-under-test")
 # Orca kills itself when a step of its start or of a key takes over 10 seconds, taking that for a
-# hang; on a busy machine registering with the accessibility bus alone has taken 7. The test
-# gives up waiting by its own limit instead.
+# hang; on a busy machine registering for keys with the accessibility registry alone has taken over
+# a minute. The test gives up waiting by its own limit instead.
 import orca.settings
 orca.settings.timeoutTime = 0
 sys.exit(launcher["main"]())
